@@ -1,0 +1,69 @@
+// Handlers whose work has not landed yet: each answers that it is not available.
+#include "platform/host/FxFunctionServices.h"
+#include "platform/host/FxSystemServices.h"
+#include "src/module/Handlers.h"
+
+namespace {
+
+int notAvailable(const char16_t* name)
+{
+    if (CFxDocument* document = ACTIVE_DOCUMENT()) {
+        CFxFunctionServices* services = document->functionServices();
+        services->releaseChain(services->getArguments());
+        services->print(u"*Error*: %s is not available in this build\n", name);
+        services->returnNil();
+    }
+    return RTERROR;
+}
+
+}  // namespace
+
+namespace vxfn {
+
+int VX_FileDialog() { return notAvailable(u"VX_FileDialog"); }
+int VX_BrowserDialog() { return notAvailable(u"VX_BrowserDialog"); }
+int VX_msgbox() { return notAvailable(u"VX_msgbox"); }
+int VX_abrirarquivo() { return notAvailable(u"VX_abrirarquivo"); }
+int UTIL_LOCALIZA_SEQUENCIAL() { return notAvailable(u"UTIL_LOCALIZA_SEQUENCIAL"); }
+int util_findfile_mask() { return notAvailable(u"util_findfile_mask"); }
+int util_find_dir() { return notAvailable(u"util_find_dir"); }
+int util_mkdir() { return notAvailable(u"util_mkdir"); }
+int util_rmdir() { return notAvailable(u"util_rmdir"); }
+int util_unlink() { return notAvailable(u"util_unlink"); }
+int util_rename() { return notAvailable(u"util_rename"); }
+int AlteraIdioma() { return notAvailable(u"AlteraIdioma"); }
+int vxEntdel() { return notAvailable(u"vxEntdel"); }
+int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
+int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
+int ordena_lista_descrit() { return notAvailable(u"ordena_lista_descrit"); }
+int listaExportacao() { return notAvailable(u"listaExportacao"); }
+int vxexportalayer() { return notAvailable(u"vxexportalayer"); }
+int vxGeraListasOrcamento() { return notAvailable(u"vxGeraListasOrcamento"); }
+int bar() { return notAvailable(u"bar"); }
+int step() { return notAvailable(u"step"); }
+int vxBlockFixer() { return notAvailable(u"vxBlockFixer"); }
+int vxexportalayerdxf() { return notAvailable(u"vxexportalayerdxf"); }
+int vxGetModularizacao() { return notAvailable(u"vxGetModularizacao"); }
+int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
+int apagaPontos() { return notAvailable(u"apagaPontos"); }
+int vxaudit() { return notAvailable(u"vxaudit"); }
+int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
+int vxtraduzexp() { return notAvailable(u"vxtraduzexp"); }
+int vxtraduzimp() { return notAvailable(u"vxtraduzimp"); }
+int vxirparahandle() { return notAvailable(u"vxirparahandle"); }
+int vxalterafontes() { return notAvailable(u"vxalterafontes"); }
+int vxAlteraVersaoDwg() { return notAvailable(u"vxAlteraVersaoDwg"); }
+int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
+int vxBlkMestreImportar() { return notAvailable(u"vxBlkMestreImportar"); }
+int vxBlkMestreExportar() { return notAvailable(u"vxBlkMestreExportar"); }
+int configuraNormas() { return notAvailable(u"configuraNormas"); }
+int KYOpenFile() { return notAvailable(u"KYOpenFile"); }
+int EntidadesAbertas() { return notAvailable(u"EntidadesAbertas"); }
+int vxExplodeBlockLayer() { return notAvailable(u"vxExplodeBlockLayer"); }
+int separa() { return notAvailable(u"separa"); }
+int vxchamalayer() { return notAvailable(u"vxchamalayer"); }
+int vxUpdateDWGVersion() { return notAvailable(u"vxUpdateDWGVersion"); }
+int vxBuild() { return notAvailable(u"vxBuild"); }
+int vxFixBlocks() { return notAvailable(u"vxFixBlocks"); }
+
+}  // namespace vxfn
