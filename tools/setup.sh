@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12), builds, then runs the demo rule check
+# ("demo", the default) or every test ("test").
+set -euo pipefail
+mode=${1:-demo}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VX_BUILD_DIR:-$root/build}
+
+packages=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5sql5-sqlite libqt5sql5-odbc
+          unixodbc-dev tdsodbc libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
+          sqlite3 python3 python3-ezdxf binutils)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+bench=OFF
+[ "$mode" = bench ] && bench=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_BUILD_BENCH=$bench >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+case $mode in
+  test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 ;;
+  demo) VX_BUILD_DIR=$build "$root/tools/run-demo.sh" ;;
+  bench) echo "benchmarks built in $build/bench" ;;
+  *) echo "usage: $0 [demo|test|bench]" >&2; exit 2 ;;
+esac
