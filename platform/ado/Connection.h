@@ -1,0 +1,53 @@
+#pragma once
+// A connection to the project database, opened from a connection string.
+//
+// Strings naming the Access provider ("Provider=Microsoft.ACE.OLEDB.12.0;Data
+// Source=<file>") open the file as SQLite; the SQL Server providers (SQLOLEDB.1,
+// SQLNCLI11) are mapped to ODBC with the FreeTDS driver. On SQLite the connection
+// provides what the Access dialect of the SQL texts needs: the function val(),
+// "ALTER TABLE t ALTER COLUMN c type" (carried out by rebuilding the table) and
+// BIT columns read as booleans.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace ado {
+
+enum ObjectState : long { adStateClosed = 0, adStateOpen = 1 };
+enum ConnectOption : long { adOptionUnspecified = -1 };
+
+// What one statement gave back: its columns and every row (a client-side copy).
+struct StatementResult {
+    bool returnsRows = false;
+    QStringList columnNames;
+    QVector<QVector<QVariant>> rows;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Raises ComError when the string names no known provider or the database cannot be opened.
+    void Open(const QString& connectionString, const QString& user, const QString& password,
+              long options = adOptionUnspecified);
+    long State() const;
+    void Close();
+
+    bool IsSqlite() const;
+    QSqlDatabase Database() const;
+
+    // Runs one statement with its "?" values bound in order; raises ComError on failure.
+    StatementResult Run(const QString& sql, const QVariantList& values = {});
+
+private:
+    QString name_;
+    bool open_ = false;
+    bool sqlite_ = false;
+};
+
+}  // namespace ado

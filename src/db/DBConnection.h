@@ -1,0 +1,65 @@
+#pragma once
+// The one project-database connection of the process, and the operations that
+// run SQL on it.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace ado {
+class Connection;
+class Recordset;
+}
+
+using RecordsetPtr = std::unique_ptr<ado::Recordset>;
+using ParameterList = QStringList;   // the n-th text binds the n-th "?"
+
+class CDBConnection {
+public:
+    static CDBConnection& Instance();      // created empty (unconnected) on first use
+    static void DestroyInstance();
+
+    bool Connect();                        // from the settings; false without a message on failure
+    bool Close();                          // false when the held connection refuses to close
+    bool Reconnect();
+    static bool IsAccessDialect();         // the Database setting is exactly "MDB"
+    ado::Connection* Connection() const { return connection_.get(); }
+
+    // Query execution. A failing statement with upgradeAndRetry set upgrades the
+    // schema and is retried once; messages use the "SQL ERROR: " box.
+    RecordsetPtr Query(const QString& sql, bool upgradeAndRetry = true, bool showError = true);
+    bool Execute(const QString& sql, bool upgradeAndRetry = true);
+    bool ExecuteParams(const QString& sql, const ParameterList& parameters);
+    RecordsetPtr QueryParams(const QString& sql, const ParameterList& parameters);
+
+    QString QueryString(const QString& sql);
+    QStringList QueryColumn(const QString& sql);
+    int QueryInt(const QString& sql);
+    bool QueryFlag(const QString& sql);
+    QString QueryString(const QString& sql, const ParameterList& parameters);
+    QStringList QueryColumn(const QString& sql, const ParameterList& parameters);
+    int QueryInt(const QString& sql, const ParameterList& parameters);
+    bool QueryFlag(const QString& sql, const ParameterList& parameters);
+
+    // The next free numeric key of a text key column: max + 1 in the dialect, "1" when empty.
+    QString NextKey(const QString& table, const QString& keyColumn);
+
+    // Schema probes; names match ignoring case.
+    bool TableExists(const QString& table);
+    bool ColumnExists(const QString& table, const QString& column);
+    int ColumnDefinedSize(const QString& table, const QString& column);
+
+    // Every SQL text about to be run is passed to the trace (diagnostics, tests).
+    void SetStatementTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
+
+    ~CDBConnection();
+
+private:
+    CDBConnection() = default;
+    bool ensureConnection();
+    RecordsetPtr runCommand(const QString& sql, const ParameterList& parameters, bool upgradeAndRetry);
+    void trace(const QString& sql) const;
+
+    std::unique_ptr<ado::Connection> connection_;
+    std::function<void(const QString&)> trace_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Project structure: page groups and the drawing standards.
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class CDBConnection;
+
+QString GroupName(int groupKey, int language);
+
+// (NORM_KEY, NORM_DESCR) in the order the table returns them.
+bool Standards(QList<QPair<QString, QString>>& standards);
+bool DeleteStandard(const QString& key);
+bool InsertStandard(const QString& key, const QString& description);   // false for an empty description
+bool UpdateStandard(const QString& key, const QString& description);
+QString NextStandardKey();   // as the database gives it; empty for an empty table
+
+// Fills BDGROUP, BDPAGE and BDPAGEBLOCKS from the former BDGP (right after they were created).
+void MigrateGroups(CDBConnection& db);
