@@ -1,8 +1,18 @@
 #include "platform/win/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
 #include <cstdio>
 #include <deque>
 
@@ -33,6 +43,25 @@ bool takeAnswer(QString& answer)
     return true;
 }
 
+bool isWord(const QString& answer, const char* word)
+{
+    return answer.trimmed().compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// ---- message boxes ---------------------------------------------------------
+
+struct ButtonName {
+    int code;
+    const char* word;
+    QMessageBox::StandardButton standard;
+};
+constexpr ButtonName kButtons[] = {
+    {IDOK, "OK", QMessageBox::Ok},          {IDCANCEL, "Cancel", QMessageBox::Cancel},
+    {IDABORT, "Abort", QMessageBox::Abort}, {IDRETRY, "Retry", QMessageBox::Retry},
+    {IDIGNORE, "Ignore", QMessageBox::Ignore}, {IDYES, "Yes", QMessageBox::Yes},
+    {IDNO, "No", QMessageBox::No},
+};
+
 // The buttons a style offers, the default first.
 QList<int> buttonsOf(unsigned style)
 {
@@ -48,21 +77,220 @@ QList<int> buttonsOf(unsigned style)
 
 int buttonFromWord(const QString& word)
 {
-    const QString w = word.trimmed().toLower();
-    if (w == QLatin1String("ok")) return IDOK;
-    if (w == QLatin1String("cancel")) return IDCANCEL;
-    if (w == QLatin1String("abort")) return IDABORT;
-    if (w == QLatin1String("retry")) return IDRETRY;
-    if (w == QLatin1String("ignore")) return IDIGNORE;
-    if (w == QLatin1String("yes")) return IDYES;
-    if (w == QLatin1String("no")) return IDNO;
+    for (const ButtonName& button : kButtons)
+        if (isWord(word, button.word))
+            return button.code;
     return 0;
+}
+
+QString wordOf(int code)
+{
+    for (const ButtonName& button : kButtons)
+        if (button.code == code)
+            return QLatin1String(button.word);
+    return QString();
+}
+
+QMessageBox::Icon iconOf(unsigned style)
+{
+    switch (style & 0xF0) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// ---- dialogs: what they show -----------------------------------------------
+
+QString entriesOf(const QStringList& entries, int current)
+{
+    QStringList shown;
+    for (int i = 0; i < entries.size(); ++i)
+        shown << (i == current ? QLatin1Char('[') + entries[i] + QLatin1Char(']') : entries[i]);
+    return shown.join(QLatin1String(" | "));
+}
+
+QStringList comboEntries(const QComboBox& combo)
+{
+    QStringList entries;
+    for (int i = 0; i < combo.count(); ++i)
+        entries << combo.itemText(i);
+    return entries;
+}
+
+QStringList listEntries(const QListWidget& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.item(i)->text();
+    return entries;
+}
+
+// One line per control a user reads or sets; passwords are never shown.
+QString describeControls(const QDialog& dialog)
+{
+    QString text;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (widget->isHidden())
+            continue;
+        const QString name = widget->objectName();
+        QString line;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (label->text().isEmpty())
+                continue;
+            line = QStringLiteral("label: %1").arg(label->text());
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            line = QStringLiteral("list %1: %2").arg(name, entriesOf(comboEntries(*combo), combo->currentIndex()));
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            line = QStringLiteral("list %1: %2").arg(name, entriesOf(listEntries(*list), list->currentRow()));
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            const bool secret = edit->echoMode() != QLineEdit::Normal;
+            line = QStringLiteral("edit %1: %2").arg(name, secret ? QStringLiteral("(hidden)") : edit->text());
+        } else if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            auto* button = static_cast<QAbstractButton*>(widget);
+            line = QStringLiteral("check %1: [%2] %3")
+                       .arg(name, button->isChecked() ? QStringLiteral("x") : QStringLiteral(" "), button->text());
+        } else {
+            continue;
+        }
+        if (!widget->isEnabled())
+            line += QLatin1String(" (disabled)");
+        text += QLatin1String("  ") + line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// ---- dialogs: headless choices ---------------------------------------------
+
+int entryIndex(const QStringList& entries, const QString& value)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].compare(value, Qt::CaseInsensitive) == 0)
+            return i;
+    bool isNumber = false;
+    const int index = value.toInt(&isNumber);
+    return isNumber && index >= 0 && index < entries.size() ? index : -1;
+}
+
+bool setControl(QWidget& widget, const QString& value)
+{
+    if (!widget.isEnabled())
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
+        const int index = entryIndex(comboEntries(*combo), value);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+        else if (combo->isEditable())
+            combo->setEditText(value);
+        return index >= 0 || combo->isEditable();
+    }
+    if (auto* list = qobject_cast<QListWidget*>(&widget)) {
+        const int index = entryIndex(listEntries(*list), value);
+        if (index >= 0)
+            list->setCurrentRow(index);
+        return index >= 0;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+        if (edit->isReadOnly())
+            return false;
+        edit->setText(value);
+        return true;
+    }
+    if (qobject_cast<QCheckBox*>(&widget) || qobject_cast<QRadioButton*>(&widget)) {
+        auto* button = static_cast<QAbstractButton*>(&widget);
+        for (const char* yes : {"yes", "true", "1", "on", "x"})
+            if (isWord(value, yes)) {
+                button->setChecked(true);
+                return true;
+            }
+        for (const char* no : {"no", "false", "0", "off"})
+            if (isWord(value, no)) {
+                button->setChecked(false);
+                return true;
+            }
+    }
+    return false;
+}
+
+// A bare entry text: chosen in the first enabled list that holds it.
+bool chooseEntry(QDialog& dialog, const QString& value)
+{
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!widget->isEnabled())
+            continue;
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            if (comboEntries(*combo).contains(value, Qt::CaseInsensitive))
+                return setControl(*combo, value);
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            if (listEntries(*list).contains(value, Qt::CaseInsensitive))
+                return setControl(*list, value);
+        }
+    }
+    return false;
+}
+
+bool applyChoices(QDialog& dialog, const QString& answer)
+{
+    const QStringList pieces = answer.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return false;
+    for (const QString& piece : pieces) {
+        const int equals = piece.indexOf(QLatin1Char('='));
+        if (equals < 0) {
+            if (!chooseEntry(dialog, piece.trimmed()))
+                return false;
+            continue;
+        }
+        auto* control = dialog.findChild<QWidget*>(piece.left(equals).trimmed());
+        if (control == nullptr || !setControl(*control, piece.mid(equals + 1)))
+            return false;
+    }
+    return true;
+}
+
+// One headless answer given to an open dialog. The dialog's own accept() and
+// reject() run, so a dialog that refuses OK (a required field still empty)
+// stays open and takes the next answer, as it would with a user.
+void answerDialog(QPointer<QDialog> dialog, const std::function<bool(QDialog&, const QString&)>& applyAnswer)
+{
+    if (dialog.isNull() || !dialog->isVisible())
+        return;
+    QString answer;
+    if (!takeAnswer(answer) || isWord(answer, "cancel")) {
+        echo()(QStringLiteral("  answer: cancel\n"));
+        dialog->reject();
+        if (dialog && dialog->isVisible())
+            dialog->QDialog::done(QDialog::Rejected);
+        return;
+    }
+    echo()(QStringLiteral("  answer: %1\n").arg(answer));
+    const bool accept = isWord(answer, "ok")
+        || (applyAnswer ? applyAnswer(*dialog, answer) : applyChoices(*dialog, answer));
+    if (accept)
+        dialog->accept();
+    else
+        echo()(QStringLiteral("  (the answer fits no control)\n"));
+    if (dialog && dialog->isVisible())
+        QTimer::singleShot(0, dialog, [dialog, applyAnswer] { answerDialog(dialog, applyAnswer); });
+}
+
+QString pickPath(const char* kind, const QString& caption, const QString& place)
+{
+    QString answer;
+    const bool answered = takeAnswer(answer) && !isWord(answer, "cancel");
+    const QString path = answered ? answer.trimmed() : QString();
+    echo()(QStringLiteral("[%1] %2 (%3) -> %4\n")
+               .arg(QLatin1String(kind), caption, place, answered ? path : QStringLiteral("Cancel")));
+    return path;
 }
 
 }  // namespace
 
 void QueueAnswer(const QString& answer) { answers().push_back(answer); }
 void ClearAnswers() { answers().clear(); }
+int PendingAnswers() { return static_cast<int>(answers().size()); }
 void SetDialogEcho(std::function<void(const QString&)> sink) { echo() = std::move(sink); }
 
 bool IsHeadless()
@@ -77,28 +305,25 @@ int MessageBox(const QString& text, const QString& caption, unsigned style)
     if (IsHeadless()) {
         int result = buttons.first();
         QString answer;
-        if (takeAnswer(answer)) {
-            const int chosen = buttonFromWord(answer);
-            if (buttons.contains(chosen))
-                result = chosen;
-        }
-        echo()(QStringLiteral("[message box] %1: %2\n").arg(caption, text));
+        if (takeAnswer(answer) && buttons.contains(buttonFromWord(answer)))
+            result = buttonFromWord(answer);
+        QStringList offered;
+        for (int code : buttons)
+            offered << wordOf(code);
+        echo()(QStringLiteral("[message box] %1: %2 [%3] -> %4\n")
+                   .arg(caption, text, offered.join(QLatin1Char('/')), wordOf(result)));
         return result;
     }
-    QMessageBox box(QMessageBox::NoIcon, caption, text);
-    const std::pair<int, QMessageBox::StandardButton> map[] = {
-        {IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}, {IDABORT, QMessageBox::Abort},
-        {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}, {IDYES, QMessageBox::Yes},
-        {IDNO, QMessageBox::No}};
+    QMessageBox box(iconOf(style), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     QMessageBox::StandardButtons standard;
-    for (const auto& [code, button] : map)
-        if (buttons.contains(code))
-            standard |= button;
+    for (const ButtonName& button : kButtons)
+        if (buttons.contains(button.code))
+            standard |= button.standard;
     box.setStandardButtons(standard);
     const int pressed = box.exec();
-    for (const auto& [code, button] : map)
-        if (pressed == button)
-            return code;
+    for (const ButtonName& button : kButtons)
+        if (pressed == button.standard)
+            return button.code;
     return IDCANCEL;
 }
 
@@ -106,22 +331,36 @@ int ExecDialog(QDialog& dialog, const std::function<bool(QDialog&, const QString
 {
     if (!IsHeadless())
         return dialog.exec();
-    QString answer;
-    const bool answered = takeAnswer(answer);
-    bool accept = false;
-    if (answered) {
-        const QString word = answer.trimmed().toLower();
-        if (word == QLatin1String("ok"))
-            accept = true;
-        else if (word != QLatin1String("cancel") && applyAnswer)
-            accept = applyAnswer(dialog, answer);
-    }
-    echo()(QStringLiteral("[dialog] %1: %2\n").arg(dialog.windowTitle(), accept ? QStringLiteral("OK") : QStringLiteral("Cancel")));
-    if (accept)
-        dialog.accept();
-    else
-        dialog.reject();
-    return accept ? QDialog::Accepted : QDialog::Rejected;
+    QPointer<QDialog> guarded(&dialog);
+    QTimer::singleShot(0, &dialog, [guarded, applyAnswer] {
+        if (guarded)
+            echo()(QStringLiteral("[dialog] %1\n").arg(guarded->windowTitle()) + describeControls(*guarded));
+        answerDialog(guarded, applyAnswer);
+    });
+    const int result = dialog.exec();
+    echo()(QStringLiteral("  -> %1\n").arg(result == QDialog::Accepted ? QStringLiteral("OK") : QStringLiteral("Cancel")));
+    return result;
+}
+
+QString OpenFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    if (IsHeadless())
+        return pickPath("open file", caption, filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+}
+
+QString SaveFileName(const QString& caption, const QString& folder, const QString& filter)
+{
+    if (IsHeadless())
+        return pickPath("save file", caption, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
+}
+
+QString BrowseForFolder(const QString& title)
+{
+    if (IsHeadless())
+        return pickPath("folder", title, QString());
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
 }
 
 }  // namespace win

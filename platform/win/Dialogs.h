@@ -2,6 +2,17 @@
 // The one seam through which every modal dialog and message box passes. With a
 // display it shows them; headless (CI, vxhost in a terminal) it prints what it
 // showed and answers from the queue filled by the caller, else with the default.
+//
+// Answer words (case does not matter):
+//   message boxes   ok, cancel, yes, no, abort, retry, ignore; a word the box
+//                   does not offer, or no answer, takes its default (first) button
+//   dialogs         ok / cancel; or choices that set controls and then accept:
+//                   "name=value" pieces joined by ";" (name: the control's object
+//                   name; value: a list entry's text or 0-based index, an edit's
+//                   text, yes/no for a check box), or a bare entry text chosen in
+//                   the first list that holds it
+//   file dialogs    a path (cancel or no answer: cancelled)
+//   folder browser  a folder (cancel or no answer: cancelled)
 #include <QString>
 #include <functional>
 
@@ -23,12 +34,22 @@ int MessageBox(const QString& text, const QString& caption, unsigned style);
 // Answers for the next dialogs and message boxes, first in first out.
 void QueueAnswer(const QString& answer);
 void ClearAnswers();
+int PendingAnswers();
 bool IsHeadless();
 
-// Runs a modal dialog. Headless, the next answer decides: "ok" accepts,
-// "cancel" (or no answer) rejects, any other text is given to applyAnswer,
-// which sets the dialog's controls from it and returns whether to accept.
+// Runs a modal dialog and returns QDialog::Accepted or QDialog::Rejected.
+// Headless, the next answer decides: "ok" accepts, "cancel" (or no answer)
+// rejects, any other text goes to applyAnswer when given (it sets the
+// dialog's controls and returns whether to accept), else to the choices
+// described above; an answer that fits no control rejects.
 int ExecDialog(QDialog& dialog, const std::function<bool(QDialog&, const QString&)>& applyAnswer = {});
+
+// The platform's file and folder pickers. Each returns the chosen path with the
+// platform's separators, or the empty text when the user cancelled.
+// filter: Qt form, "Drawings (*.dwg);;All (*)".
+QString OpenFileName(const QString& caption, const QString& folder, const QString& filter);
+QString SaveFileName(const QString& caption, const QString& folder, const QString& filter);
+QString BrowseForFolder(const QString& title);
 
 // Where headless dialogs print what they showed (standard output by default).
 void SetDialogEcho(std::function<void(const QString&)> echo);
