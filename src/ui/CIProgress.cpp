@@ -1,0 +1,151 @@
+#include "src/ui/CIProgress.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+
+#include "src/settings/Messages.h"
+
+namespace {
+
+bool progressBusy = false;
+
+// Window rectangle of a 180 x 50 dialog-unit window with a caption, in pixels;
+// the controls are placed from it.
+constexpr int kWindowWidth = 276;
+constexpr int kWindowHeight = 110;
+constexpr int kClientWidth = 270;
+constexpr int kClientHeight = 81;
+constexpr int kCancelButtonWidth = 90;
+constexpr int kProgressBarWidth = 250;
+
+constexpr qint64 kShowLateAfterMs = 2000;
+constexpr qint64 kCloseDelayUntilMs = 3000;
+constexpr int kCloseSleepMs = 50;
+constexpr int kTimerMs = 10;
+// Pending events are handled for at most this long per progress report, so a
+// flood of events cannot stall the work.
+constexpr int kPumpMs = 20;
+
+void pumpMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMs);
+}
+
+}  // namespace
+
+bool IsProgressBusy() { return progressBusy; }
+
+CIProgress::CIProgress(bool cancelEnabled)
+    : QDialog(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      cancelEnabled_(cancelEnabled)
+{
+    startTime_.start();
+    setModal(false);
+    timer_.setInterval(kTimerMs);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { onTimer(); });
+}
+
+void CIProgress::Show()
+{
+    if (shown_)
+        return;
+    shown_ = true;
+    percent = 0;
+    progressBusy = true;
+    setWindowTitle(QStringLiteral("Loading"));
+    setFixedSize(kClientWidth, kClientHeight);
+    createControls();
+    initialise();
+    show();
+    repaint();
+}
+
+void CIProgress::createControls()
+{
+    const int w = kWindowWidth;
+    const int h = kWindowHeight;
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setGeometry((w - kCancelButtonWidth) / 2 - 8, h - 70, kCancelButtonWidth, 25);
+    QObject::connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QStringLiteral("progressBar"));
+    progressBar_->setGeometry((w - kProgressBarWidth) / 2 - 8, 6, kProgressBarWidth, 34);
+    progressBar_->setTextVisible(false);
+}
+
+void CIProgress::initialise()
+{
+    cancelText_ = UtilMessage(8);
+    title_ = UtilMessage(9);
+    setWindowTitle(title_);
+    cancelButton_->setEnabled(cancelEnabled_);
+    cancelButton_->setText(UtilMessage(7));
+    progressBar_->setRange(0, rangeFactor * 100 + 10);
+    progressBar_->setValue(10);
+    QFont font = this->font();
+    font.setWeight(QFont::Normal);
+    cancelButton_->setFont(font);
+    timer_.start();
+}
+
+void CIProgress::onTimer()
+{
+    if (cancelled)
+        return;
+    progressBar_->setValue(percent + 10);
+    update();
+}
+
+void CIProgress::SetProgress(int percent, int step, int steps)
+{
+    SetProgressText(percent, QStringLiteral("%1/%2").arg(step).arg(steps));
+}
+
+void CIProgress::SetProgressText(int percent, const QString& text)
+{
+    this->percent = percent;
+    if (!shown_) {
+        if (startTime_.elapsed() > kShowLateAfterMs)
+            Show();
+        return;
+    }
+    setWindowTitle(text.isEmpty() ? title_ : title_ + QStringLiteral(" ( ") + text + QStringLiteral(" )"));
+    pumpMessages();
+}
+
+void CIProgress::Close()
+{
+    pumpMessages();
+    if (shown_) {
+        if (startTime_.elapsed() <= kCloseDelayUntilMs) {
+            pumpMessages();
+            QThread::msleep(kCloseSleepMs);
+        }
+        timer_.stop();
+        QDialog::done(QDialog::Rejected);
+    }
+    pumpMessages();
+}
+
+void CIProgress::reject()
+{
+    // As with a dialog's own Cancel: nothing happens while the button is disabled,
+    // which also makes a second press (or Escape after a press) a no-op.
+    if (cancelButton_ == nullptr || !cancelButton_->isEnabled())
+        return;
+    cancelButton_->setEnabled(false);
+    cancelButton_->setText(cancelText_);
+    cancelled = true;
+}
+
+void CIProgress::closeEvent(QCloseEvent* event)
+{
+    // Only the work closes the window; closing it by hand asks to cancel.
+    event->ignore();
+    reject();
+}
