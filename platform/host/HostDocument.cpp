@@ -1,0 +1,32 @@
+#include "platform/host/HostDocument.h"
+
+#include "platform/host/CommandLine.h"
+#include "platform/host/DocumentFunctionServices.h"
+#include "platform/host/DocumentLispFunctions.h"
+#include "platform/oda/OdDbDatabase.h"
+
+#include <QRegularExpression>
+
+namespace host {
+
+CHostDocument::CHostDocument(std::unique_ptr<OdDbDatabase> database, QString fileName)
+    : m_database(std::move(database)),
+      m_fileName(std::move(fileName)),
+      m_interpreter(WriteCommandLine),
+      m_services(std::make_unique<DocumentFunctionServices>(*this))
+{
+    defineDocumentLispFunctions(*this);
+}
+
+CHostDocument::~CHostDocument() = default;
+
+CFxFunctionServices* CHostDocument::functionServices() { return m_services.get(); }
+
+QString CHostDocument::drawingVersion() const
+{
+    static const QRegularExpression versionTag(QStringLiteral("^AC10\\d\\d$"));
+    const QString version = m_database ? m_database->getSysVar(QStringLiteral("ACADVER")).toString() : QString();
+    return versionTag.match(version).hasMatch() ? version : QString::fromLatin1(kDefaultVersion);
+}
+
+}  // namespace host
