@@ -1,0 +1,18 @@
+# cmake -DMODULE=<path> -P CheckExports.cmake: the module exports exactly its two entry points.
+execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(exported "")
+foreach(line IN LISTS lines)
+  # "<address> <type> <name>"; keep code and data symbols, not the version node.
+  if(line MATCHES "^[0-9a-fA-F]+ [TtDdBbRrWwVvi] ([^ ]+)$")
+    list(APPEND exported ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(SORT exported)
+if(NOT exported STREQUAL "odrxCreateModuleObject;odrxGetAPIVersion")
+  message(FATAL_ERROR "unexpected exports: ${exported}\n${symbols}")
+endif()
+message(STATUS "exports: ${exported}")
