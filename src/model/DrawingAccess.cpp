@@ -1,0 +1,189 @@
+#include "src/model/DrawingAccess.h"
+
+#include "platform/oda/OdDbAttribute.h"
+#include "platform/oda/OdDbAttributeDefinition.h"
+#include "platform/oda/OdDbCircle.h"
+#include "platform/oda/OdDbEllipse.h"
+#include "platform/oda/OdDbPolyline.h"
+#include "platform/oda/OdDbRegAppTableRecord.h"
+#include "platform/oda/OdDbSymbolTable.h"
+#include "platform/oda/OdDbText.h"
+
+namespace vx {
+namespace {
+
+QString promptOf(const OdDbBlockTableRecord& definition, const QString& tag)
+{
+    for (const OdDbObjectId& id : definition.attributeDefinitionIds()) {
+        OdDbAttributeDefinitionPtr attributeDefinition = id.openObjectAs<OdDbAttributeDefinition>();
+        if (attributeDefinition->tag().compare(tag, Qt::CaseInsensitive) == 0)
+            return attributeDefinition->prompt();
+    }
+    return QString();
+}
+
+class BoxBuilder {
+public:
+    void add(double x, double y)
+    {
+        if (!m_box) {
+            m_box = EntityBox{x, x, y, y};
+            return;
+        }
+        m_box->maxX = std::max(m_box->maxX, x);
+        m_box->minX = std::min(m_box->minX, x);
+        m_box->maxY = std::max(m_box->maxY, y);
+        m_box->minY = std::min(m_box->minY, y);
+    }
+    void add(const OdGePoint3d& point) { add(point.x, point.y); }
+    // The four corners of a box placed by a block reference.
+    void addPlaced(const EntityBox& box, const OdGePlacement& placement)
+    {
+        for (double x : {box.minX, box.maxX}) {
+            for (double y : {box.minY, box.maxY})
+                add(placement.apply({x, y, 0}));
+        }
+    }
+    const std::optional<EntityBox>& box() const { return m_box; }
+
+private:
+    std::optional<EntityBox> m_box;
+};
+
+std::optional<EntityBox> blockReferenceExtents(const OdDbBlockReference& reference, bool includeAttributes)
+{
+    BoxBuilder builder;
+    const OdGePlacement placement = reference.placement();
+    OdDbBlockTableRecordPtr definition = reference.blockTableRecord().openObjectAs<OdDbBlockTableRecord>();
+    for (const OdDbObjectId& id : definition->entityIds()) {
+        OdDbEntityPtr entity = id.openObjectAs<OdDbEntity>();
+        // Attribute definitions are templates: references show attributes instead.
+        if (entity.cast<OdDbAttributeDefinition>())
+            continue;
+        if (std::optional<EntityBox> box = EntityExtents(*entity, false))
+            builder.addPlaced(*box, placement);
+    }
+    if (includeAttributes) {
+        for (const OdDbObjectId& id : reference.attributeIds()) {
+            if (std::optional<EntityBox> box = EntityExtents(*id.openObjectAs<OdDbEntity>(), false)) {
+                builder.add(box->minX, box->minY);
+                builder.add(box->maxX, box->maxY);
+            }
+        }
+    }
+    return builder.box();
+}
+
+}  // namespace
+
+std::unique_ptr<CEAtributo> FindAttribute(const QString& tag, const OdDbBlockReference& reference, bool withPrompt)
+{
+    try {
+        OdDbBlockTableRecordPtr definition;
+        if (withPrompt) {
+            definition = reference.blockTableRecord().tryOpenObjectAs<OdDbBlockTableRecord>();
+            if (!definition)
+                return nullptr;
+        }
+        for (const OdDbObjectId& id : reference.attributeIds()) {
+            OdDbAttributePtr attribute = id.openObjectAs<OdDbAttribute>();
+            if (attribute->tag().compare(tag, Qt::CaseInsensitive) != 0)
+                continue;
+            auto record = std::make_unique<CEAtributo>();
+            record->tag = tag;
+            if (withPrompt)
+                record->prompt = promptOf(*definition, attribute->tag());
+            record->text = attribute->textString().trimmed();
+            record->id = id;
+            record->flag = attribute->isInvisible();
+            return record;
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+void EnsureRegApp(const QString& name, OdDbDatabase& database)
+{
+    OdDbRegAppTablePtr table = database.getRegAppTableId().openObjectAs<OdDbRegAppTable>();
+    if (table->has(name))
+        return;
+    table->upgradeOpen();
+    OdDbRegAppTableRecordPtr record = OdDbRegAppTableRecord::createObject();
+    record->setName(name);
+    table->add(record);
+}
+
+const OdDbTypedValue* XDataItem(const OdDbTypedValues& items, int k)
+{
+    if (k < 0 || static_cast<size_t>(k) >= items.size())
+        return nullptr;
+    return &items[static_cast<size_t>(k)];
+}
+
+std::optional<QString> XDataString(const OdDbTypedValues& items, int k)
+{
+    const OdDbTypedValue* item = XDataItem(items, k);
+    if (!item || item->code() != kXDataStringCode)
+        return std::nullopt;
+    return item->string();
+}
+
+std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAttributes)
+{
+    BoxBuilder builder;
+    if (auto* circle = dynamic_cast<const OdDbCircle*>(&entity)) {
+        const OdGePoint3d c = circle->center();
+        builder.add(c.x - circle->radius(), c.y - circle->radius());
+        builder.add(c.x + circle->radius(), c.y + circle->radius());
+    } else if (auto* ellipse = dynamic_cast<const OdDbEllipse*>(&entity)) {
+        const OdGePoint3d c = ellipse->center();
+        const double major = ellipse->majorAxis().length();
+        builder.add(c.x - major, c.y - major);
+        builder.add(c.x + major, c.y + major);
+    } else if (auto* polyline = dynamic_cast<const OdDbPolyline*>(&entity)) {
+        for (unsigned i = 0; i < polyline->numVerts(); ++i)
+            builder.add(polyline->getPointAt(i));
+    } else if (auto* text = dynamic_cast<const OdDbText*>(&entity)) {
+        OdGePoint3d corners[4];
+        text->getBoundingPoints(corners);
+        for (const OdGePoint3d& corner : corners)
+            builder.add(corner);
+    } else if (auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity)) {
+        return blockReferenceExtents(*reference, includeAttributes);
+    } else {
+        OdGeExtents3d extents;
+        if (entity.getGeomExtents(extents) && extents.isValidExtents()) {
+            builder.add(extents.minPoint);
+            builder.add(extents.maxPoint);
+        }
+    }
+    return builder.box();
+}
+
+QString BlockDefinitionName(const OdDbBlockReference& reference)
+{
+    return reference.blockTableRecord().openObjectAs<OdDbBlockTableRecord>()->getName();
+}
+
+bool IsInModelSpace(const OdDbEntity& entity)
+{
+    const OdDbDatabase* database = entity.database();
+    return database && entity.ownerId() == database->getModelSpaceId();
+}
+
+void ForEachBlockReference(const OdDbBlockTableRecord& definition,
+                           const std::function<void(const OdDbBlockReferencePtr&)>& visit)
+{
+    for (const OdDbObjectId& id : definition.getBlockReferenceIds(true))
+        visit(id.openObjectAs<OdDbBlockReference>());
+}
+
+void ForEachModelSpaceEntity(OdDbDatabase& database, const std::function<void(const OdDbEntityPtr&)>& visit)
+{
+    OdDbBlockTableRecordPtr modelSpace = database.getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
+    for (const OdDbObjectId& id : modelSpace->entityIds())
+        visit(id.openObjectAs<OdDbEntity>());
+}
+
+}  // namespace vx
