@@ -31,7 +31,6 @@ int util_mkdir() { return notAvailable(u"util_mkdir"); }
 int util_rmdir() { return notAvailable(u"util_rmdir"); }
 int util_unlink() { return notAvailable(u"util_unlink"); }
 int util_rename() { return notAvailable(u"util_rename"); }
-int AlteraIdioma() { return notAvailable(u"AlteraIdioma"); }
 int vxEntdel() { return notAvailable(u"vxEntdel"); }
 int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
 int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
