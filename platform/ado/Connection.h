@@ -32,6 +32,10 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // False when the string names a known provider whose Qt SQL driver cannot be
+    // loaded: the data-access layer itself is missing.
+    static bool DriverInstalled(const QString& connectionString);
+
     // Raises ComError when the string names no known provider or the database cannot be opened.
     void Open(const QString& connectionString, const QString& user, const QString& password,
               long options = adOptionUnspecified);

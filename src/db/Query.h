@@ -10,6 +10,10 @@ QString EscapeQuotes(const QString& text);
 // safe to place in SQL as a table or column name.
 bool IsPlainIdentifier(const QString& name);
 
+// A plain decimal conversion: the optional sign and digits at the start of the
+// text (blanks before them skipped); 0 when there are none.
+int DecimalNumber(const QString& text);
+
 // Field readers: the field at a zero-based position of the current row; empty
 // text, 0 or false at EOF, for a negative position or a missing recordset.
 QString ReadFieldText(const RecordsetPtr& recordset, int position);

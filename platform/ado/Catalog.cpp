@@ -1,0 +1,54 @@
+#include "platform/ado/Catalog.h"
+
+#include "platform/ado/ComError.h"
+#include "platform/ado/SqliteDialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ado {
+
+Connection& Catalog::requireConnection() const
+{
+    if (!connection_ || connection_->State() != adStateOpen)
+        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("The catalog has no open connection."), QStringLiteral("vxado"));
+    return *connection_;
+}
+
+QStringList Catalog::Tables() const
+{
+    Connection& connection = requireConnection();
+    if (!connection.IsSqlite())
+        return connection.Database().tables(QSql::Tables);
+    QStringList names;
+    const StatementResult result = connection.Run(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    for (const QVector<QVariant>& row : result.rows)
+        names << row.at(0).toString();
+    return names;
+}
+
+QList<CatalogColumn> Catalog::Columns(const QString& table) const
+{
+    Connection& connection = requireConnection();
+    QList<CatalogColumn> columns;
+    if (connection.IsSqlite()) {
+        QSqlQuery query(connection.Database());
+        QString name = table;
+        name.replace(QLatin1String("\""), QLatin1String("\"\""));
+        if (!query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name)))
+            throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), QStringLiteral("QSQLITE"));
+        while (query.next())
+            columns.append({query.value(1).toString(), DeclaredSize(query.value(2).toString())});
+        return columns;
+    }
+    const StatementResult result = connection.Run(
+        QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                       "WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+        {table});
+    for (const QVector<QVariant>& row : result.rows)
+        columns.append({row.at(0).toString(), row.at(1).isNull() ? 0 : row.at(1).toLongLong()});
+    return columns;
+}
+
+}  // namespace ado

@@ -1,0 +1,151 @@
+#include "platform/ado/Connection.h"
+
+#include "platform/ado/ComError.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/SqliteDialect.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <atomic>
+
+namespace ado {
+namespace {
+
+constexpr HRESULT E_PROVIDER_NOT_FOUND = static_cast<HRESULT>(0x800A0E7Au);
+
+QString uniqueConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("vxado-%1").arg(++counter);
+}
+
+}  // namespace
+
+Connection::Connection() : name_(uniqueConnectionName()) {}
+
+Connection::~Connection()
+{
+    Close();
+}
+
+bool Connection::DriverInstalled(const QString& connectionString)
+{
+    const DriverTarget target = MapConnectionString(connectionString);
+    return target.driver.isEmpty() || QSqlDatabase::isDriverAvailable(target.driver);
+}
+
+void Connection::Open(const QString& connectionString, const QString& user, const QString& password, long)
+{
+    Close();
+    const DriverTarget target = MapConnectionString(connectionString);
+    if (target.driver.isEmpty())
+        throw ComError(E_PROVIDER_NOT_FOUND, QStringLiteral("Provider cannot be found. It may not be properly installed."),
+                       QStringLiteral("vxado"));
+    if (!QSqlDatabase::isDriverAvailable(target.driver))
+        throw ComError(E_PROVIDER_NOT_FOUND, QStringLiteral("The %1 driver is not installed.").arg(target.driver), target.driver);
+
+    sqlite_ = target.driver == QLatin1String("QSQLITE");
+    if (sqlite_ && !IsSqliteFile(target.databaseName)) {
+        const QString reason = QFileInfo::exists(target.databaseName)
+            ? QStringLiteral("Unrecognized database format '%1'.") : QStringLiteral("Could not find file '%1'.");
+        throw ComError(E_FAIL, reason.arg(target.databaseName), target.driver);
+    }
+
+    QString error;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(target.driver, name_);
+        database.setDatabaseName(target.databaseName);
+        if (!sqlite_)
+            database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
+        const QString account = user.isEmpty() ? target.user : user;
+        if (database.open(account, password)) {
+            if (sqlite_)
+                RegisterAccessFunctions(database);
+            open_ = true;
+            return;
+        }
+        error = database.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    throw ComError(DB_SEC_E_AUTH_FAILED, error, target.driver);
+}
+
+long Connection::State() const
+{
+    return open_ ? adStateOpen : adStateClosed;
+}
+
+void Connection::Close()
+{
+    if (!QSqlDatabase::contains(name_))
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(name_, false);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    open_ = false;
+}
+
+bool Connection::IsSqlite() const
+{
+    return sqlite_;
+}
+
+QSqlDatabase Connection::Database() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+StatementResult Connection::Run(const QString& sql, const QVariantList& values)
+{
+    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    if (!open_)
+        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
+    StatementResult result;
+    const QSqlDatabase database = Database();
+    if (sqlite_ && values.isEmpty() && RunAlterColumn(database, sql))
+        return result;
+
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    bool ran;
+    if (values.isEmpty()) {
+        ran = query.exec(sql);
+    } else {
+        ran = query.prepare(sql);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        ran = ran && query.exec();
+    }
+    if (!ran) {
+        const QSqlError error = query.lastError();
+        throw ComError(DB_E_ERRORSINCOMMAND, error.databaseText().isEmpty() ? error.text() : error.databaseText(), source);
+    }
+    if (!query.isSelect())
+        return result;
+
+    result.returnsRows = true;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        result.columnNames << record.fieldName(i);
+    const QVector<bool> bits = sqlite_ ? BitColumns(query) : QVector<bool>();
+    const int count = record.count();
+    while (query.next()) {
+        QVector<QVariant> row(count);
+        for (int i = 0; i < count; ++i) {
+            QVariant value = query.value(i);
+            if (i < bits.size() && bits[i] && !value.isNull())
+                value = QVariant(value.toLongLong() != 0);
+            row[i] = std::move(value);
+        }
+        result.rows.append(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), source);
+    return result;
+}
+
+}  // namespace ado

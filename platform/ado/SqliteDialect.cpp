@@ -1,0 +1,240 @@
+#include "platform/ado/SqliteDialect.h"
+
+#include "platform/ado/ComError.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlResult>
+#include <QStringList>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace ado {
+namespace {
+
+const QString kSource = QStringLiteral("QSQLITE");
+
+sqlite3* nativeHandle(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The leading number of a text, as Access's Val reads it: blanks are skipped
+// anywhere, a sign and one decimal point are taken, reading stops at anything else.
+double leadingNumber(const char* text)
+{
+    std::string digits;
+    bool seenDigit = false, seenPoint = false;
+    for (const char* p = text; *p; ++p) {
+        const char c = *p;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if ((c == '-' || c == '+') && digits.empty()) {
+            digits += c;
+        } else if (c >= '0' && c <= '9') {
+            digits += c;
+            seenDigit = true;
+        } else if (c == '.' && !seenPoint) {
+            digits += c;
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    return seenDigit ? std::strtod(digits.c_str(), nullptr) : 0.0;
+}
+
+void valFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    sqlite3_value* argument = arguments[0];
+    switch (sqlite3_value_type(argument)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(context, sqlite3_value_int64(argument));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(context, sqlite3_value_double(argument));
+        return;
+    default:
+        break;
+    }
+    const double number = leadingNumber(reinterpret_cast<const char*>(sqlite3_value_text(argument)));
+    if (std::floor(number) == number && std::fabs(number) < 9.0e15)
+        sqlite3_result_int64(context, static_cast<sqlite3_int64>(number));
+    else
+        sqlite3_result_double(context, number);
+}
+
+QString quoted(const QString& identifier)
+{
+    QString text = identifier;
+    text.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+void run(QSqlQuery& query, const QString& sql)
+{
+    if (!query.exec(sql))
+        throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), kSource);
+}
+
+struct ColumnInfo {
+    QString name, type, defaultValue;
+    bool notNull = false, primaryKey = false;
+};
+
+QList<ColumnInfo> tableColumns(QSqlQuery& query, const QString& table)
+{
+    run(query, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+    QList<ColumnInfo> columns;
+    while (query.next()) {
+        ColumnInfo column;
+        column.name = query.value(1).toString();
+        column.type = query.value(2).toString();
+        column.notNull = query.value(3).toInt() != 0;
+        column.defaultValue = query.value(4).isNull() ? QString() : query.value(4).toString();
+        column.primaryKey = query.value(5).toInt() != 0;
+        columns.append(column);
+    }
+    return columns;
+}
+
+QString columnDefinition(const ColumnInfo& column)
+{
+    QString definition = quoted(column.name);
+    if (!column.type.isEmpty())
+        definition += QLatin1Char(' ') + column.type;
+    if (column.notNull)
+        definition += QStringLiteral(" NOT NULL");
+    if (!column.defaultValue.isEmpty())
+        definition += QStringLiteral(" DEFAULT ") + column.defaultValue;
+    return definition;
+}
+
+}  // namespace
+
+bool IsSqliteFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+void RegisterAccessFunctions(const QSqlDatabase& database)
+{
+    if (sqlite3* handle = nativeHandle(database))
+        sqlite3_create_function(handle, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, valFunction, nullptr, nullptr);
+}
+
+QVector<bool> BitColumns(const QSqlQuery& query)
+{
+    QVector<bool> bits;
+    const QVariant handle = query.result()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return bits;
+    auto* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (!statement)
+        return bits;
+    const int count = sqlite3_column_count(statement);
+    bits.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const char* declared = sqlite3_column_decltype(statement, i);
+        bits[i] = declared && qstricmp(declared, "BIT") == 0;
+    }
+    return bits;
+}
+
+long DeclaredSize(const QString& declaredType)
+{
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)"));
+    const QRegularExpressionMatch match = size.match(declaredType);
+    return match.hasMatch() ? match.captured(1).toLong() : 0;
+}
+
+bool RunAlterColumn(const QSqlDatabase& database, const QString& sql)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+COLUMN\\s+(\\w+)\\s+(.+?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = form.match(sql);
+    if (!match.hasMatch())
+        return false;
+    QString table = match.captured(1);
+    const QString column = match.captured(2);
+    QString type = match.captured(3);
+    bool notNull = false;
+    static const QRegularExpression nullClause(QStringLiteral("\\s+(NOT\\s+)?NULL$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch nullMatch = nullClause.match(type);
+    if (nullMatch.hasMatch()) {
+        notNull = !nullMatch.captured(1).isEmpty();
+        type.truncate(nullMatch.capturedStart());
+    }
+
+    QSqlQuery query(database);
+    QList<ColumnInfo> columns = tableColumns(query, table);
+    if (columns.isEmpty())
+        throw ComError(DB_E_NOTABLE, QStringLiteral("no such table: %1").arg(table), kSource);
+    // The table keeps the name as it was created, whatever case the statement used.
+    run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '%1' COLLATE NOCASE").arg(table));
+    if (query.next())
+        table = query.value(0).toString();
+    bool found = false;
+    for (ColumnInfo& info : columns) {
+        if (info.name.compare(column, Qt::CaseInsensitive) == 0) {
+            info.type = type.trimmed();
+            info.notNull = notNull;
+            found = true;
+        }
+    }
+    if (!found)
+        throw ComError(DB_E_ERRORSINCOMMAND, QStringLiteral("no such column: %1").arg(column), kSource);
+
+    QStringList definitions, names, keys;
+    for (const ColumnInfo& info : columns) {
+        definitions << columnDefinition(info);
+        names << quoted(info.name);
+        if (info.primaryKey)
+            keys << quoted(info.name);
+    }
+    if (!keys.isEmpty())
+        definitions << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(QLatin1String(", ")));
+
+    QStringList dependents;
+    run(query, QStringLiteral("SELECT sql FROM sqlite_master WHERE type IN ('index','trigger') AND tbl_name = '%1' AND sql IS NOT NULL").arg(table));
+    while (query.next())
+        dependents << query.value(0).toString();
+
+    const QString rebuilt = QStringLiteral("vx_rebuild_") + table;
+    const QString nameList = names.join(QLatin1String(", "));
+    QSqlDatabase db = database;
+    if (!db.transaction())
+        throw ComError(DB_E_ERRORSINCOMMAND, db.lastError().databaseText(), kSource);
+    try {
+        run(query, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(rebuilt), definitions.join(QLatin1String(", "))));
+        run(query, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoted(rebuilt), nameList, quoted(table)));
+        run(query, QStringLiteral("DROP TABLE %1").arg(quoted(table)));
+        run(query, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(rebuilt), quoted(table)));
+        for (const QString& statement : dependents)
+            run(query, statement);
+    } catch (...) {
+        query.finish();
+        db.rollback();
+        throw;
+    }
+    query.finish();
+    if (!db.commit())
+        throw ComError(DB_E_ERRORSINCOMMAND, db.lastError().databaseText(), kSource);
+    return true;
+}
+
+}  // namespace ado

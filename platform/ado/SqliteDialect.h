@@ -1,0 +1,28 @@
+#pragma once
+// What SQLite needs to run the Access dialect of the project's SQL texts.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVector>
+
+namespace ado {
+
+// True when the file starts with the SQLite header.
+bool IsSqliteFile(const QString& path);
+
+// Registers val(text): the number at the start of the text (blanks skipped), 0
+// when there is none, null for null; an integer when the number is whole.
+void RegisterAccessFunctions(const QSqlDatabase& database);
+
+// For each column of an executed SELECT: whether its declared type is BIT.
+QVector<bool> BitColumns(const QSqlQuery& query);
+
+// "ALTER TABLE t ALTER COLUMN c type [NULL|NOT NULL]": false when sql is not of
+// that form; otherwise carries it out by rebuilding the table with its rows, its
+// indexes and triggers. Raises ComError on failure.
+bool RunAlterColumn(const QSqlDatabase& database, const QString& sql);
+
+// The declared size of a type such as CHAR(50) or varchar(6); 0 without one.
+long DeclaredSize(const QString& declaredType);
+
+}  // namespace ado

@@ -1,0 +1,115 @@
+#include "src/db/DBConnection.h"
+
+#include "platform/ado/ComError.h"
+#include "platform/ado/Connection.h"
+#include "platform/ado/LocalDbApi.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/Folders.h"
+#include "src/db/ConnectionSpec.h"
+#include "src/settings/Settings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+CDBConnection*& instanceSlot()
+{
+    static CDBConnection* instance = nullptr;
+    return instance;
+}
+
+}  // namespace
+
+CDBConnection& CDBConnection::Instance()
+{
+    CDBConnection*& instance = instanceSlot();
+    if (!instance)
+        instance = new CDBConnection();
+    return *instance;
+}
+
+void CDBConnection::DestroyInstance()
+{
+    CDBConnection*& instance = instanceSlot();
+    if (!instance)
+        return;
+    instance->Close();
+    delete instance;
+    instance = nullptr;
+}
+
+CDBConnection::~CDBConnection() = default;
+
+bool CDBConnection::IsAccessDialect()
+{
+    return ::IsAccessDialect();
+}
+
+bool CDBConnection::Connect()
+{
+    try {
+        const ConnectionSpec spec = BuildConnectionSpec();
+        if (spec.kind == QLatin1String("MDB")) {
+            if (!QFileInfo::exists(win::ToNativePath(spec.accessFile)))
+                return false;
+        } else if (spec.kind == QLatin1String("LOCALDB")) {
+            const std::u16string instance = kLocalDbInstance.toStdU16String();
+            if (ado::LocalDBStartInstance(instance.c_str(), 0, nullptr, nullptr) != 0)
+                return false;
+        } else if (spec.kind != QLatin1String("SQLSERVER")) {
+            return false;
+        }
+        if (!ado::Connection::DriverInstalled(spec.connectionString)) {
+            connection_.reset();
+            win::MessageBox(QStringLiteral("Failed to create connection. ADO not registered."), QString(), win::MB_OK);
+            return false;
+        }
+        connection_ = std::make_unique<ado::Connection>();
+        connection_->Open(spec.connectionString, spec.user, spec.password, ado::adOptionUnspecified);
+        return true;
+    } catch (...) {
+        Close();
+        return false;
+    }
+}
+
+bool CDBConnection::Close()
+{
+    if (!connection_)
+        return true;
+    try {
+        connection_->Close();
+    } catch (...) {
+        return false;
+    }
+    connection_.reset();
+    return true;
+}
+
+bool CDBConnection::Reconnect()
+{
+    Close();
+    return Connect();
+}
+
+bool CDBConnection::ensureConnection()
+{
+    if (!connection_) {
+        Close();
+        Connect();
+    } else {
+        try {
+            connection_->State();
+        } catch (const ado::ComError&) {
+            Close();
+            Connect();
+        }
+    }
+    return connection_ != nullptr;
+}
+
+void CDBConnection::trace(const QString& sql) const
+{
+    if (trace_)
+        trace_(sql);
+}
