@@ -36,12 +36,10 @@ int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
 int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
 int ordena_lista_descrit() { return notAvailable(u"ordena_lista_descrit"); }
 int listaExportacao() { return notAvailable(u"listaExportacao"); }
-int vxexportalayer() { return notAvailable(u"vxexportalayer"); }
 int vxGeraListasOrcamento() { return notAvailable(u"vxGeraListasOrcamento"); }
 int bar() { return notAvailable(u"bar"); }
 int step() { return notAvailable(u"step"); }
 int vxBlockFixer() { return notAvailable(u"vxBlockFixer"); }
-int vxexportalayerdxf() { return notAvailable(u"vxexportalayerdxf"); }
 int vxGetModularizacao() { return notAvailable(u"vxGetModularizacao"); }
 int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
 int apagaPontos() { return notAvailable(u"apagaPontos"); }
@@ -49,7 +47,6 @@ int vxaudit() { return notAvailable(u"vxaudit"); }
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 int vxtraduzexp() { return notAvailable(u"vxtraduzexp"); }
 int vxtraduzimp() { return notAvailable(u"vxtraduzimp"); }
-int vxirparahandle() { return notAvailable(u"vxirparahandle"); }
 int vxalterafontes() { return notAvailable(u"vxalterafontes"); }
 int vxAlteraVersaoDwg() { return notAvailable(u"vxAlteraVersaoDwg"); }
 int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
@@ -60,9 +57,7 @@ int KYOpenFile() { return notAvailable(u"KYOpenFile"); }
 int EntidadesAbertas() { return notAvailable(u"EntidadesAbertas"); }
 int vxExplodeBlockLayer() { return notAvailable(u"vxExplodeBlockLayer"); }
 int separa() { return notAvailable(u"separa"); }
-int vxchamalayer() { return notAvailable(u"vxchamalayer"); }
 int vxUpdateDWGVersion() { return notAvailable(u"vxUpdateDWGVersion"); }
-int vxBuild() { return notAvailable(u"vxBuild"); }
 int vxFixBlocks() { return notAvailable(u"vxFixBlocks"); }
 
 }  // namespace vxfn
