@@ -19,8 +19,8 @@
 (setq PBLCONEXAOMANUALFIO "AVISO")
 (setq PBLCONFREGRANIMPCABOLST "AVISO")
 
-;; The manufacturer type the project buys from.
-(setq PBLSTRTPFABRICA "1")
+;; The manufacturer type the project buys from (TIPO of the user tables).
+(setq PBLSTRTPFABRICA "A")
 
 ;; Connections of a manually connected wire: with mode "T" as they were stored,
 ;; otherwise as the drawing gives them now. Each connection is a text followed
