@@ -1,0 +1,77 @@
+#include "src/audit/CCRegra.h"
+
+#include "src/audit/RunContext.h"
+#include "src/module/Convention.h"
+
+namespace {
+
+constexpr int kWarningLabel = 213;
+constexpr int kErrorLabel = 214;
+constexpr int kPageText = 232;
+
+}  // namespace
+
+CCRegra::CCRegra(const RuleSpec& spec, RunContext& context) : m_spec(spec), m_context(context) {}
+
+CCRegra::~CCRegra() = default;
+
+QString CCRegra::Severity()
+{
+    try {
+        return GetVariableText(m_spec.key, QString());
+    } catch (...) {
+        return QString();
+    }
+}
+
+int32_t CCRegra::Code()
+{
+    return m_spec.code;
+}
+
+void CCRegra::Run()
+{
+    if (Severity() != kSeverityIgnore)
+        Check();
+}
+
+QString CCRegra::lineStart(int message, const QString& severity)
+{
+    const QString label = m_context.message(severity == kSeverityError ? kErrorLabel : kWarningLabel);
+    return label + u'#' + QString::number(Code()) + QStringLiteral(", ") + m_context.message(message);
+}
+
+void CCRegra::Report(int message, const QString& subject, const QString& severity)
+{
+    const QStringList pieces = subject.split(u'#', Qt::SkipEmptyParts);
+    QString local, page, position = subject;
+    if (pieces.size() == 3) {
+        local = pieces[0];
+        page = pieces[1];
+        position = pieces[2];
+    }
+    QString pageText = m_context.message(kPageText);
+    pageText.replace(QStringLiteral("%pag"), page);
+    append(lineStart(message, severity) + QStringLiteral(", Local: ") + local + QStringLiteral(" -> ") + pageText
+           + QStringLiteral(" -> ") + position);
+}
+
+void CCRegra::ReportValue(int message, const QString& severity, const QString& value)
+{
+    // One pass over the line, so a "%s" inside value is not replaced again.
+    QString line = lineStart(message, severity);
+    line.replace(QStringLiteral("%s"), value);
+    append(line);
+}
+
+QString CCRegra::LastFinding() const
+{
+    return m_findings.isEmpty() ? QString() : m_findings.last();
+}
+
+void CCRegra::append(const QString& line)
+{
+    m_findings.append(line);
+    // Drawing and catalogue texts in the line may hold "%": print it as text.
+    PrintText(u'\n' + LastFinding());
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Base of every consistency rule: its severity, its code, its check, and the one
+// way all rules report a finding (a line printed at once and kept in order).
+#include <QString>
+#include <QStringList>
+
+#include "src/audit/RuleTable.h"
+
+class RunContext;
+
+inline const QString kSeverityIgnore = QStringLiteral("IGNORAR");
+inline const QString kSeverityError = QStringLiteral("ERRO");
+
+class CCRegra {
+public:
+    CCRegra(const RuleSpec& spec, RunContext& context);
+    virtual ~CCRegra();
+    CCRegra(const CCRegra&) = delete;
+    CCRegra& operator=(const CCRegra&) = delete;
+
+    // The text of the interpreter variable named by the rule's key; empty when it
+    // is unset, not a text, or cannot be read.
+    virtual QString Severity();
+    virtual int32_t Code();
+    virtual void Check() = 0;
+
+    // Checks unless the severity is "IGNORAR".
+    void Run();
+
+    // A finding located by a subject "local#page#position" (see FindingSubject).
+    void Report(int message, const QString& subject, const QString& severity);
+    // A finding whose message has its "%s" replaced by value.
+    void ReportValue(int message, const QString& severity, const QString& value);
+    QString LastFinding() const;
+    const QStringList& Findings() const { return m_findings; }
+
+protected:
+    const RuleSpec& spec() const { return m_spec; }
+    RunContext& context() { return m_context; }
+
+private:
+    QString lineStart(int message, const QString& severity);
+    void append(const QString& line);
+
+    const RuleSpec& m_spec;
+    RunContext& m_context;
+    QStringList m_findings;
+};

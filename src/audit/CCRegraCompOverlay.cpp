@@ -1,0 +1,178 @@
+// CCRegraCompOverlay: components on the same layer whose rectangles overlap.
+//
+// Each placed component is compared with every one placed before it; a pair is
+// reported by the later one, once for each earlier component it overlaps. Two
+// rectangles overlap when a corner of one lies within the other (bounds included),
+// so rectangles that merely cross are not reported. Candidates come from a grid
+// per layer instead of the whole list; the findings are the same, in the same order.
+#include "src/audit/FindingSubject.h"
+#include "src/audit/RuleDrawing.h"
+#include "src/audit/Rules.h"
+#include "src/model/DrawingAccess.h"
+#include "src/model/DrawingNames.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct PlacedComponent {
+    QString layer;
+    OdGePoint3d position;
+    vx::EntityBox box;
+};
+
+bool within(double value, double low, double high)
+{
+    return value >= low && value <= high;
+}
+
+// A corner of a lies within b.
+bool cornerWithin(const vx::EntityBox& a, const vx::EntityBox& b)
+{
+    return (within(a.minX, b.minX, b.maxX) || within(a.maxX, b.minX, b.maxX))
+        && (within(a.minY, b.minY, b.maxY) || within(a.maxY, b.minY, b.maxY));
+}
+
+bool overlap(const vx::EntityBox& earlier, const vx::EntityBox& later)
+{
+    return cornerWithin(earlier, later) || cornerWithin(later, earlier);
+}
+
+// Components of one layer filed by the grid cells their rectangles cover; a
+// rectangle covering too many cells is kept apart and compared with everything.
+class LayerGrid {
+public:
+    explicit LayerGrid(double cellSize) : m_cellSize(cellSize) {}
+
+    template <class Visit>
+    void forEachCandidate(const vx::EntityBox& box, Visit visit) const
+    {
+        for (int index : m_large)
+            visit(index);
+        const CellRange range = cells(box);
+        if (range.count() > kMaxCells) {
+            for (const auto& [cell, indexes] : m_cells)
+                for (int index : indexes)
+                    visit(index);
+            return;
+        }
+        for (int64_t x = range.x0; x <= range.x1; ++x) {
+            for (int64_t y = range.y0; y <= range.y1; ++y) {
+                auto found = m_cells.find(key(x, y));
+                if (found != m_cells.end())
+                    for (int index : found->second)
+                        visit(index);
+            }
+        }
+    }
+
+    void insert(int index, const vx::EntityBox& box)
+    {
+        const CellRange range = cells(box);
+        if (range.count() > kMaxCells) {
+            m_large.push_back(index);
+            return;
+        }
+        for (int64_t x = range.x0; x <= range.x1; ++x)
+            for (int64_t y = range.y0; y <= range.y1; ++y)
+                m_cells[key(x, y)].push_back(index);
+    }
+
+private:
+    static constexpr int64_t kMaxCells = 64;
+    struct CellRange {
+        int64_t x0, x1, y0, y1;
+        int64_t count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    };
+    int64_t cell(double coordinate) const
+    {
+        const double scaled = std::floor(coordinate / m_cellSize);
+        return static_cast<int64_t>(std::clamp(scaled, -1e9, 1e9));
+    }
+    CellRange cells(const vx::EntityBox& box) const
+    {
+        return {cell(box.minX), cell(box.maxX), cell(box.minY), cell(box.maxY)};
+    }
+    static uint64_t key(int64_t x, int64_t y) { return (static_cast<uint64_t>(x) << 32) ^ static_cast<uint32_t>(y); }
+
+    double m_cellSize;
+    std::unordered_map<uint64_t, std::vector<int>> m_cells;
+    std::vector<int> m_large;
+};
+
+// A cell about as large as a typical component.
+double typicalSize(const std::vector<PlacedComponent>& placed)
+{
+    double total = 0;
+    for (const PlacedComponent& component : placed)
+        total += std::max(component.box.maxX - component.box.minX, component.box.maxY - component.box.minY);
+    const double mean = placed.empty() ? 0 : total / static_cast<double>(placed.size());
+    return std::isfinite(mean) && mean > 0 ? mean : 1.0;
+}
+
+}  // namespace
+
+void CCRegraCompOverlay::Check()
+{
+    OdDbDatabase* database = RuleDatabase();
+    if (!database)
+        return;
+
+    // The walk gathers the components first; a failure part-way still reports
+    // what was gathered before it, as the one-by-one comparison would have.
+    std::vector<PlacedComponent> placed;
+    QSet<QString> handledHandles;
+    std::exception_ptr failure;
+    try {
+        ForEachModelSpaceReference(
+            *database, [](const QString&) { return true; },
+            [&](const OdDbBlockReferencePtr& reference) {
+                if (!reference->hasXData(vx::app::kVx))
+                    return;
+                const QString handle = reference->handle().ascii();
+                if (handledHandles.contains(handle))
+                    return;
+                handledHandles.insert(handle);
+                // A component that draws nothing has no rectangle to overlap with.
+                if (const std::optional<vx::EntityBox> box = vx::EntityExtents(*reference, false))
+                    placed.push_back({reference->layer(), reference->position(), *box});
+            });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    const double cellSize = typicalSize(placed);
+    QHash<QString, int> gridOfLayer;
+    std::vector<LayerGrid> grids;
+    std::vector<int> seenAt(placed.size(), -1);
+    for (int index = 0; index < static_cast<int>(placed.size()); ++index) {
+        const PlacedComponent& component = placed[static_cast<size_t>(index)];
+        auto grid = gridOfLayer.constFind(component.layer);
+        if (grid == gridOfLayer.constEnd()) {
+            grid = gridOfLayer.insert(component.layer, static_cast<int>(grids.size()));
+            grids.emplace_back(cellSize);
+        }
+        LayerGrid& layerGrid = grids[static_cast<size_t>(*grid)];
+        int overlapping = 0;
+        layerGrid.forEachCandidate(component.box, [&](int earlier) {
+            if (seenAt[static_cast<size_t>(earlier)] == index)
+                return;
+            seenAt[static_cast<size_t>(earlier)] = index;
+            if (overlap(placed[static_cast<size_t>(earlier)].box, component.box))
+                ++overlapping;
+        });
+        layerGrid.insert(index, component.box);
+        if (overlapping > 0) {
+            const QString subject = FindingSubject(component.layer, component.position, context());
+            for (int finding = 0; finding < overlapping; ++finding)
+                Report(spec().message, subject, Severity());
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}

@@ -1,0 +1,26 @@
+// CCRegraCompRelDupl: two components with the same relation. Terminals,
+// contacts, push buttons and control blocks legitimately share relations.
+#include "src/audit/RuleDrawing.h"
+#include "src/audit/Rules.h"
+#include "src/model/DrawingNames.h"
+
+void CCRegraCompRelDupl::Check()
+{
+    OdDbDatabase* database = RuleDatabase();
+    if (!database)
+        return;
+    const QStringList notComponents{vx::block::kTerminalDefinition, vx::block::kTerminalSymbol,
+                                    vx::block::kNormallyOpenContact, vx::block::kNormallyClosedContact,
+                                    vx::block::kChangeoverContact, vx::block::kPushButton, vx::block::kControl};
+    ForEachModelSpaceReference(
+        *database, [&](const QString& name) { return !BeginsWithAny(name, notComponents); },
+        [&](const OdDbBlockReferencePtr& reference) {
+            const auto relation = FindRoleAttribute(*reference, vx::TagRole::Relation);
+            if (!relation || !reference->hasXData(vx::app::kVx) || relation->text.isEmpty())
+                return;
+            if (m_seenRelations.contains(relation->text))
+                ReportValue(spec().message, Severity(), relation->text);
+            else
+                m_seenRelations.insert(relation->text);
+        });
+}

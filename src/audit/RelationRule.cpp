@@ -1,0 +1,25 @@
+// CCRegraSemRel: electrical objects without a relation.
+#include "src/audit/FindingSubject.h"
+#include "src/audit/RuleDrawing.h"
+#include "src/audit/Rules.h"
+#include "src/model/DrawingNames.h"
+
+void CCRegraSemRel::Check()
+{
+    OdDbDatabase* database = RuleDatabase();
+    if (!database)
+        return;
+    const QStringList terminalsAndControls{vx::block::kTerminalDefinition, vx::block::kTerminalSymbol,
+                                           vx::block::kControl};
+    ForEachModelSpaceReference(
+        *database, [&](const QString& name) { return !BeginsWithAny(name, terminalsAndControls); },
+        [&](const OdDbBlockReferencePtr& reference) {
+            if (!reference->hasXData(vx::app::kVx))
+                return;
+            const auto relation = FindRoleAttribute(*reference, vx::TagRole::Relation);
+            if (relation && relation->text.isEmpty())
+                Report(spec().message, FindingSubject(*reference, context()), Severity());
+            else if (!relation && HasElectricalMarks(*reference))
+                Report(spec().secondMessage, FindingSubject(*reference, context()), Severity());
+        });
+}

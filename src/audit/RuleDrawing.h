@@ -1,0 +1,42 @@
+#pragma once
+// How the rules read the drawing: the model-space reference walk over selected
+// block definitions, attributes found in all three tag languages, and the marks
+// that make a reference an electrical object.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "platform/oda/OdDbBlockReference.h"
+#include "platform/oda/OdDbDictionary.h"
+#include "src/model/CEAtributo.h"
+#include "src/model/TagVocabulary.h"
+
+class OdDbDatabase;
+
+// The active document's drawing; null when there is none (rules then have
+// nothing to check).
+OdDbDatabase* RuleDatabase();
+
+// Block definitions in table order whose name the filter accepts, and for each
+// its direct references that lie in model space.
+void ForEachModelSpaceReference(OdDbDatabase& database, const std::function<bool(const QString&)>& selectDefinition,
+                                const std::function<void(const OdDbBlockReferencePtr&)>& visit);
+// Block references of model space in drawing order; other entities passed over.
+void ForEachModelSpaceBlockReference(OdDbDatabase& database,
+                                     const std::function<void(const OdDbBlockReferencePtr&)>& visit);
+
+// True when the name begins with one of the prefixes (case significant).
+bool BeginsWithAny(const QString& name, const QStringList& prefixes);
+
+// The attribute of the role, trying the Portuguese, English and Spanish tag.
+std::unique_ptr<vx::CEAtributo> FindRoleAttribute(const OdDbBlockReference& reference, vx::TagRole role);
+// Text of the Relation attribute; empty when there is none.
+QString RelationText(const OdDbBlockReference& reference);
+
+// XData under RUR_VX, RUR_LAYOUT_PAINEL, RUR_VX_UNIFILAR or RUR_VX_REPRESENTACAO.
+bool HasElectricalMarks(const OdDbObject& object);
+
+// The named dictionary of the named-objects dictionary; null when missing (an
+// entry of another class ends the run with the wrong-class error).
+OdDbDictionaryPtr NamedDictionary(OdDbDatabase& database, const QString& name);

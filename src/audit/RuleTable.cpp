@@ -1,0 +1,44 @@
+#include "src/audit/RuleTable.h"
+
+#include "src/audit/Rules.h"
+
+namespace {
+
+template <class Rule>
+std::unique_ptr<CCRegra> make(const RuleSpec& spec, RunContext& context)
+{
+    return std::make_unique<Rule>(spec, context);
+}
+
+}  // namespace
+
+const std::array<RuleSpec, kRuleCount>& RuleTable()
+{
+    static const std::array<RuleSpec, kRuleCount> table{{
+        {"CCRegraSemRel", QStringLiteral("PBLSTRREGRASEMRELACAO"), 1000, 215, 216, make<CCRegraSemRel>},
+        {"CCRegraNImpFioLst", QStringLiteral("PBLCONFREGRANIMPFIOLST"), 2000, 221, 0, make<CCRegraNImpFioLst>},
+        {"CCRegraNImpCaboLst", QStringLiteral("PBLCONFREGRANIMPCABOLST"), 3000, 222, 0, make<CCRegraNImpCaboLst>},
+        {"CCRegraBrnSemAttNum", QStringLiteral("PBLSTRREGRABRNSEMATTNUM"), 1001, 219, 0, make<CCRegraBrnSemAttNum>},
+        {"CCRegraBrnSemAttRegua", QStringLiteral("PBLSTRREGRABRNSEMATTREGUA"), 1002, 220, 0, make<CCRegraBrnSemAttRegua>},
+        {"CCRegraBrnAttVazio", QStringLiteral("PBLSTRREGRABRNNUMVAZIO"), 1003, 217, 0, make<CCRegraBrnAttVazio>},
+        {"CCRegraBrnNumDupli", QStringLiteral("PBLSTRREGRABRNNUMDUPLI"), 1004, 218, 0, make<CCRegraBrnNumDupli>},
+        {"CCRegraCompOverlay", QStringLiteral("PBLSTROVERLAP"), 1006, 225, 0, make<CCRegraCompOverlay>},
+        {"CCRegraCompRelDupl", QStringLiteral("PBLSTRREGRACOMPRELDUPLI"), 1005, 223, 0, make<CCRegraCompRelDupl>},
+        {"CCRegraAcessExcluidoBD", QStringLiteral("PBLCONFREGRAACESSEXISTBD"), 1101, 224, 0, make<CCRegraAcessExcluidoBD>},
+        {"CCRegraCompExcluidoBD", QStringLiteral("PBLCONFREGRACOMPEXISTBD"), 1009, 227, 0, make<CCRegraCompExcluidoBD>},
+        {"CCRegraDBWireNotFound", QStringLiteral("PBLDBWIRENOTFOUND"), 1007, 226, 0, make<CCRegraDBWireNotFound>},
+        {"CCRegraDBCableNotFound", QStringLiteral("PBLDBCABLENOTFOUND"), 1008, 228, 0, make<CCRegraDBCableNotFound>},
+        {"CCRegraFabriDiff", QStringLiteral("PBLSTRREGRAFABRIDIFF"), 1100, 230, 231, make<CCRegraFabriDiff>},
+        {"CCRegraConexoesManuais", QStringLiteral("PBLCONEXAOMANUALFIO"), 2050, 229, 0, make<CCRegraConexoesManuais>},
+    }};
+    return table;
+}
+
+const RuleSpec* FindRuleSpec(const QString& className)
+{
+    for (const RuleSpec& spec : RuleTable()) {
+        if (className == QLatin1String(spec.className))
+            return &spec;
+    }
+    return nullptr;
+}

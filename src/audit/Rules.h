@@ -1,0 +1,78 @@
+#pragma once
+// The fifteen rule classes. Each check lives in the file of its family:
+// RelationRule.cpp, TerminalRules.cpp, ComponentCatalogueRules.cpp,
+// CCRegraCompRelDupl.cpp, CCRegraCompOverlay.cpp, CCRegraFabriDiff.cpp,
+// WireRules.cpp, CableRules.cpp, CCRegraConexoesManuais.cpp.
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include "src/audit/CCRegra.h"
+
+#define VX_RULE_CLASS(Name)                                   \
+    class Name : public CCRegra {                             \
+    public:                                                   \
+        using CCRegra::CCRegra;                               \
+        void Check() override;                                \
+    };
+
+VX_RULE_CLASS(CCRegraSemRel)
+VX_RULE_CLASS(CCRegraBrnSemAttNum)
+VX_RULE_CLASS(CCRegraBrnSemAttRegua)
+VX_RULE_CLASS(CCRegraBrnAttVazio)
+VX_RULE_CLASS(CCRegraCompExcluidoBD)
+VX_RULE_CLASS(CCRegraAcessExcluidoBD)
+VX_RULE_CLASS(CCRegraFabriDiff)
+VX_RULE_CLASS(CCRegraDBWireNotFound)
+VX_RULE_CLASS(CCRegraDBCableNotFound)
+VX_RULE_CLASS(CCRegraConexoesManuais)
+
+#undef VX_RULE_CLASS
+
+// Numbers seen so far in the whole drawing.
+class CCRegraBrnNumDupli : public CCRegra {
+public:
+    using CCRegra::CCRegra;
+    void Check() override;
+
+private:
+    QSet<QString> m_seenNumbers;
+};
+
+// Relations seen so far in the whole drawing.
+class CCRegraCompRelDupl : public CCRegra {
+public:
+    using CCRegra::CCRegra;
+    void Check() override;
+
+private:
+    QSet<QString> m_seenRelations;
+};
+
+class CCRegraCompOverlay : public CCRegra {
+public:
+    using CCRegra::CCRegra;
+    void Check() override;
+};
+
+// Keys looked up so far and the list flag of each key and standard: a key that
+// its list leaves out is reported once per run.
+class CCRegraNImpFioLst : public CCRegra {
+public:
+    using CCRegra::CCRegra;
+    void Check() override;
+
+private:
+    QSet<QString> m_lookedUpKeys;
+    QHash<QString, QString> m_listFlags;
+};
+
+class CCRegraNImpCaboLst : public CCRegra {
+public:
+    using CCRegra::CCRegra;
+    void Check() override;
+
+private:
+    QSet<QString> m_lookedUpKeys;
+    QHash<QString, QString> m_listFlags;
+};
