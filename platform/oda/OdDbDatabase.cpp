@@ -1,17 +1,153 @@
 #include "platform/oda/OdDbDatabase.h"
-#include "platform/oda/OdError.h"
+#include "platform/oda/OdDbBlockReference.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
+#include "platform/oda/OdDbDictionary.h"
+#include "platform/oda/OdDbEntity.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
+#include "platform/oda/OdDbSymbolTable.h"
+#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdLiveDatabases.h"
 
-std::unique_ptr<OdDbDatabase> OdDbDatabase::createEmpty() { return std::make_unique<OdDbDatabase>(); }
-OdDbDatabase::~OdDbDatabase() = default;
-QVariant OdDbDatabase::getSysVar(const QString&) const { return {}; }
-bool OdDbDatabase::setSysVar(const QString&, const QVariant&) { return false; }
+OdDbDatabase::OdDbDatabase() { odLiveDatabases().add(this); }
 
-std::unique_ptr<OdDbDatabase> odReadDrawing(const QString& path)
+OdDbDatabase::~OdDbDatabase()
 {
-    throw OdError(eNotImplemented, QStringLiteral("%1: drawings cannot be read yet").arg(path));
+    odLiveDatabases().remove(this);
+    for (auto& stub : m_stubs)
+        delete stub.object;
 }
 
-void odWriteDrawing(OdDbDatabase&, const QString& path, const QString&)
+OdDbStub* OdDbDatabase::stubFor(OdDbHandle handle)
 {
-    throw OdError(eNotImplemented, QStringLiteral("%1: drawings cannot be written yet").arg(path));
+    if (handle.isNull())
+        return nullptr;
+    auto [it, added] = m_byHandle.try_emplace(handle.value(), nullptr);
+    if (added) {
+        m_stubs.push_back(OdDbStub{this, handle, nullptr});
+        it->second = &m_stubs.back();
+    }
+    return it->second;
+}
+
+OdDbHandle OdDbDatabase::nextHandle()
+{
+    while (m_byHandle.count(m_handseed.value()))
+        ++m_handseed;
+    OdDbHandle handle = m_handseed;
+    ++m_handseed;
+    return handle;
+}
+
+OdDbObjectId OdDbDatabase::addObject(OdDbObject* object, OdDbObjectId owner, OdDbHandle handle)
+{
+    if (handle.isNull())
+        handle = nextHandle();
+    OdDbStub* stub = stubFor(handle);
+    if (stub->object)
+        throw OdError(eInvalidInput, QStringLiteral("Handle %1 is used twice").arg(handle.ascii()));
+    stub->object = object;
+    object->attach(stub);
+    object->setOwnerRaw(owner.stub());
+    if (!dynamic_cast<OdDbEntity*>(object) && !dynamic_cast<OdDbSymbolTableRecord*>(object)
+        && !dynamic_cast<OdDbSymbolTable*>(object))
+        m_objects.push_back(OdDbObjectId(stub));
+    if (handle.value() >= m_handseed.value())
+        m_handseed = OdDbHandle(handle.value() + 1);
+    return OdDbObjectId(stub);
+}
+
+OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle) const
+{
+    const auto it = m_byHandle.find(handle.value());
+    if (it == m_byHandle.end() || !it->second->object)
+        return {};
+    return OdDbObjectId(it->second);
+}
+
+OdDbObjectId OdDbDatabase::getTableId(const QString& tableName) const
+{
+    for (const auto& id : m_tables)
+        if (id.isValid() && static_cast<OdDbSymbolTable*>(id.stub()->object)->tableName().compare(tableName, Qt::CaseInsensitive) == 0)
+            return id;
+    return {};
+}
+
+void OdDbDatabase::setTableIdsRaw()
+{
+    m_blockTable = getTableId(QStringLiteral("BLOCK_RECORD"));
+    m_layerTable = getTableId(QStringLiteral("LAYER"));
+    m_textStyleTable = getTableId(QStringLiteral("STYLE"));
+    m_regAppTable = getTableId(QStringLiteral("APPID"));
+    m_linetypeTable = getTableId(QStringLiteral("LTYPE"));
+}
+
+namespace {
+OdDbSymbolTable* table(OdDbObjectId id) { return id.isValid() ? static_cast<OdDbSymbolTable*>(id.stub()->object) : nullptr; }
+}
+
+OdDbObjectId OdDbDatabase::getModelSpaceId() const
+{
+    auto* blocks = table(m_blockTable);
+    return blocks ? blocks->getAt(OdDbBlockTableRecord::modelSpaceName()) : OdDbObjectId();
+}
+
+OdDbObjectId OdDbDatabase::getPaperSpaceId() const
+{
+    auto* blocks = table(m_blockTable);
+    return blocks ? blocks->getAt(OdDbBlockTableRecord::paperSpaceName()) : OdDbObjectId();
+}
+
+OdDbObjectId OdDbDatabase::getClayer() const
+{
+    auto* layers = table(m_layerTable);
+    if (!layers)
+        return {};
+    const OdDbObjectId current = layers->getAt(getSysVar(QStringLiteral("CLAYER")).toString());
+    return current.isNull() ? layers->getAt(QStringLiteral("0")) : current;
+}
+
+void OdDbDatabase::setClayer(OdDbObjectId layer)
+{
+    auto* record = layer.isValid() ? dynamic_cast<OdDbLayerTableRecord*>(layer.stub()->object) : nullptr;
+    if (!record || layer.database() != this)
+        throw OdError(eInvalidInput, QStringLiteral("The current layer must be a layer of this drawing"));
+    setSysVar(QStringLiteral("CLAYER"), record->getName());
+}
+
+const OdDbObjectIdArray& OdDbDatabase::blockReferencesRaw(OdDbObjectId block) const
+{
+    if (!m_referenceIndexValid) {
+        m_referenceIndex.clear();
+        for (const auto& stub : m_stubs) {
+            auto* reference = dynamic_cast<OdDbBlockReference*>(stub.object);
+            if (reference && !reference->isErased() && !reference->blockTableRecord().isNull())
+                m_referenceIndex[reference->blockTableRecord()].push_back(reference->objectId());
+        }
+        m_referenceIndexValid = true;
+    }
+    static const OdDbObjectIdArray none;
+    const auto it = m_referenceIndex.find(block);
+    return it == m_referenceIndex.end() ? none : it->second;
+}
+
+bool OdDbDatabase::computeExtents(OdGeExtents3d& extents) const
+{
+    const OdDbObjectId modelSpace = getModelSpaceId();
+    if (!modelSpace.isValid())
+        return false;
+    OdGeExtents3d all;
+    for (const auto& id : static_cast<OdDbBlockTableRecord*>(modelSpace.stub()->object)->entityIds())
+        static_cast<OdDbEntity*>(id.stub()->object)->getGeomExtents(all);
+    extents.addExt(all);
+    return all.isValidExtents();
+}
+
+void OdDbDatabase::updateExt()
+{
+    OdGeExtents3d extents;
+    if (!computeExtents(extents))
+        return;
+    const auto asList = [](const OdGePoint3d& p) { return QVariantList{p.x, p.y, p.z}; };
+    setSysVar(QStringLiteral("EXTMIN"), asList(extents.minPoint));
+    setSysVar(QStringLiteral("EXTMAX"), asList(extents.maxPoint));
 }

@@ -17,6 +17,9 @@ QString defaultDescription(OdResult code)
     case eDwgNotSupported: return QStringLiteral("DWG files are not supported");
     case eBadDxfSequence: return QStringLiteral("Malformed DXF");
     case eFileWriteError: return QStringLiteral("File write error");
+    case eDuplicateRecordName: return QStringLiteral("Duplicate record name");
+    case eNotInDatabase: return QStringLiteral("Object not in a database");
+    case eInvalidOwnerObject: return QStringLiteral("Invalid owner object");
     }
     return QStringLiteral("Unknown error");
 }

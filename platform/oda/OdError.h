@@ -18,6 +18,9 @@ enum OdResult {
     eDwgNotSupported,   // a DWG binary file: this database reads and writes DXF only
     eBadDxfSequence,    // malformed DXF; the description names file and line
     eFileWriteError,
+    eDuplicateRecordName,   // a table already has a record of that name
+    eNotInDatabase,         // the operation needs a database-resident object
+    eInvalidOwnerObject,
 };
 
 class OdError : public std::exception {

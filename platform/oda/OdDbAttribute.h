@@ -1,0 +1,33 @@
+#pragma once
+// An attribute of a block reference: a tagged text value.
+#include "platform/oda/OdDbText.h"
+
+class OdDbAttributeDefinition;
+
+class OdDbAttribute : public OdDbText {
+    ODDB_DECLARE_MEMBERS(OdDbAttribute, "ATTRIB")
+public:
+    QString tag() const { return m_tag; }            // 2
+    void setTag(const QString& tag);
+    bool isInvisible() const { return m_flags & 1; } // 70 bit 1
+    void setInvisible(bool invisible);
+    bool isConstant() const { return m_flags & 2; }
+    bool isVerifiable() const { return m_flags & 4; }
+    bool isPreset() const { return m_flags & 8; }
+    int attributeFlags() const { return m_flags; }
+    bool lockPositionInBlock() const { return m_lockPosition != 0; }
+
+    // Takes tag, flags, text properties (style, height, modes, rotation, width factor,
+    // oblique, thickness, normal, mirroring) and the common properties (colour, line
+    // type and scale, lineweight, transparency, layer) and the default text from a
+    // definition, placed by the reference's placement.
+    void setAttributeFromBlock(const OdDbAttributeDefinition& definition, const OdGePlacement& placement);
+
+    bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
+    void dxfOutFields(OdDxfOut& out) const override;
+
+private:
+    QString m_tag;
+    int m_flags = 0, m_fieldLength = 0, m_lockPosition = 0;
+};
+using OdDbAttributePtr = OdSmartPtr<OdDbAttribute>;

@@ -1,0 +1,67 @@
+#pragma once
+// A reference (insertion) of a block, with its attributes.
+#include "platform/oda/OdDbEntity.h"
+#include "platform/oda/OdDbSequenceEnd.h"
+
+class OdDbAttribute;
+using OdDbAttributePtr = OdSmartPtr<OdDbAttribute>;
+
+class OdDbBlockReference : public OdDbEntity {
+    ODDB_DECLARE_MEMBERS(OdDbBlockReference, "INSERT")
+public:
+    OdDbBlockReference() = default;
+    // A copy has no attributes: they are separate objects, copied by whoever copies.
+    OdDbBlockReference(const OdDbBlockReference& other);
+    OdDbObjectId blockTableRecord() const { return OdDbObjectId(m_block); }   // 2 (by name)
+    void setBlockTableRecord(OdDbObjectId block);
+    OdGePoint3d position() const { return m_position; }          // 10
+    void setPosition(const OdGePoint3d& p);
+    OdGeScale3d scaleFactors() const { return m_scale; }         // 41, 42, 43
+    void setScaleFactors(const OdGeScale3d& scale);
+    double rotation() const { return m_rotation; }               // 50, radians
+    void setRotation(double angle);
+    OdGeVector3d normal() const { return m_normal; }             // 210
+    void setNormal(const OdGeVector3d& normal);
+    // How the block's geometry lands in the drawing (base point of the block to position).
+    OdGePlacement placement() const;
+
+    // Attribute ids in order, erased ones skipped unless asked for.
+    OdDbObjectIdArray attributeIds(bool includeErased = false) const;
+    // Appends a new attribute owned by this reference; the reference must be in a
+    // database and open for write.
+    OdDbObjectId appendAttribute(const OdDbAttributePtr& attribute);
+
+    // Copies of the block's entities placed as this reference places them (attribute
+    // definitions included, the reference's attributes as texts); entities of kinds
+    // that cannot be moved are left out and make the result false.
+    bool explode(std::vector<OdDbEntityPtr>& entities) const;
+    // The block's entities placed, together with the attributes.
+    bool getGeomExtents(OdGeExtents3d& extents) const override;
+    bool transformBy(const OdGePlacement& placement) override;
+
+    bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
+    void dxfOutFields(OdDxfOut& out) const override;
+    void erase(bool erasing = true) override;
+    void audit(OdDbAuditInfo& info) override;
+
+    // Internals for the reader and writer.
+    const QString& blockNameRaw() const { return m_blockName; }
+    void setBlockRaw(OdDbStub* block) { m_block = block; }
+    void appendAttributeRaw(OdDbObjectId id) { m_attributes.push_back(id); }
+    void clearAttributesRaw() { m_attributes.clear(); }
+    OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
+    const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }
+
+private:
+    OdDbStub* m_block = nullptr;
+    QString m_blockName;   // as read, until the block is resolved
+    OdGePoint3d m_position;
+    OdGeScale3d m_scale;
+    OdGeVector3d m_normal = OdGeVector3d::kZAxis();
+    double m_rotation = 0;
+    int m_columns = 1, m_rows = 1;          // 70, 71 (MINSERT)
+    double m_columnSpacing = 0, m_rowSpacing = 0;   // 44, 45
+    OdDbObjectIdArray m_attributes;
+    OdDbSequenceEnd m_seqEnd;
+};
+using OdDbBlockReferencePtr = OdSmartPtr<OdDbBlockReference>;

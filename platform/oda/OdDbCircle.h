@@ -1,0 +1,23 @@
+#pragma once
+// A circle.
+#include "platform/oda/OdDbEntity.h"
+
+class OdDbCircle : public OdDbEntity {
+    ODDB_DECLARE_MEMBERS(OdDbCircle, "CIRCLE")
+public:
+    OdGePoint3d center() const { return m_center; }   // 10
+    void setCenter(const OdGePoint3d& p);
+    double radius() const { return m_radius; }        // 40
+    void setRadius(double radius);
+
+    bool getGeomExtents(OdGeExtents3d& extents) const override;
+    bool transformBy(const OdGePlacement& placement) override;
+    bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
+    void dxfOutFields(OdDxfOut& out) const override;
+
+private:
+    OdGePoint3d m_center;
+    OdGeVector3d m_normal = OdGeVector3d::kZAxis();
+    double m_radius = 0, m_thickness = 0;
+};
+using OdDbCirclePtr = OdSmartPtr<OdDbCircle>;

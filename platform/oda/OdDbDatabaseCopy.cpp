@@ -1,0 +1,209 @@
+// Copies between databases: wblock, insert and wblockCloneObjects. Records that
+// entities use by name (layers, line types, text styles, applications) and the
+// blocks that references place travel with them.
+#include "platform/oda/OdDbAttribute.h"
+#include "platform/oda/OdDbBlockReference.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbRawEntity.h"
+#include "platform/oda/OdDbRegAppTableRecord.h"
+#include "platform/oda/OdDbText.h"
+#include "platform/oda/OdDrawingStructure.h"
+#include <QSet>
+#include <unordered_map>
+
+namespace {
+
+class Cloner {
+public:
+    Cloner(const OdDbDatabase& source, OdDbDatabase& target, OdDb::DuplicateRecordCloning drc)
+        : m_source(source), m_target(target), m_drc(drc)
+    {
+    }
+
+    OdDbObjectId cloneEntity(const OdDbEntity& entity, OdDbBlockTableRecord& block)
+    {
+        OdDbEntity* copy = copyOf(entity);
+        const OdDbObjectId id = m_target.addObject(copy, block.objectId());
+        block.appendEntityRaw(id);
+        if (auto* reference = dynamic_cast<OdDbBlockReference*>(copy)) {
+            const auto& original = static_cast<const OdDbBlockReference&>(entity);
+            const OdDbObjectId sourceBlock = original.blockTableRecord();
+            reference->setBlockRaw(sourceBlock.isValid() ? cloneBlock(*static_cast<OdDbBlockTableRecord*>(sourceBlock.stub()->object)).stub() : nullptr);
+            for (const auto& attributeId : original.attributeIds())
+                reference->appendAttributeRaw(m_target.addObject(copyOf(*static_cast<OdDbEntity*>(attributeId.stub()->object)), id));
+        } else if (auto* raw = dynamic_cast<OdDbRawEntity*>(copy)) {
+            for (const auto& subId : static_cast<const OdDbRawEntity&>(entity).subEntityIds())
+                if (subId.isValid() && !subId.isErased())
+                    raw->appendSubEntityRaw(m_target.addObject(copyOf(*static_cast<OdDbEntity*>(subId.stub()->object)), id));
+        }
+        m_target.referencesChanged();
+        return id;
+    }
+
+    // The target's block for a source block: copied, kept or replaced by the rule.
+    OdDbObjectId cloneBlock(const OdDbBlockTableRecord& source)
+    {
+        if (source.isLayout())
+            return m_target.getModelSpaceId();
+        const auto done = m_blocks.find(&source);
+        if (done != m_blocks.end())
+            return done->second;
+        auto* blocks = static_cast<OdDbSymbolTable*>(m_target.getBlockTableId().stub()->object);
+        const OdDbObjectId existing = blocks->getAt(source.getName());
+        OdDbBlockTableRecord* block = existing.isValid() ? static_cast<OdDbBlockTableRecord*>(existing.stub()->object) : nullptr;
+        if (block && m_drc == OdDb::kDrcIgnore) {
+            m_blocks[&source] = existing;
+            return existing;
+        }
+        if (block)
+            emptyBlock(*block);
+        else
+            block = odAddBlock(m_target, source.getName());
+        m_blocks[&source] = block->objectId();
+        block->setOriginRaw(source.origin());
+        block->setBlockFlags(source.blockFlags());
+        block->setDescriptionRaw(source.comments());
+        fillBlock(*block, source);
+        return block->objectId();
+    }
+
+    void fillBlock(OdDbBlockTableRecord& block, const OdDbBlockTableRecord& source)
+    {
+        for (const auto& id : source.entityIds())
+            cloneEntity(*static_cast<OdDbEntity*>(id.stub()->object), block);
+    }
+
+    static void emptyBlock(OdDbBlockTableRecord& block)
+    {
+        for (const auto& id : block.entityIds()) {
+            OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
+            entity->erase();
+        }
+    }
+
+private:
+    OdDbEntity* copyOf(const OdDbEntity& entity)
+    {
+        auto* copy = static_cast<OdDbEntity*>(entity.cloneObject());
+        copy->appDataTags().clear();   // reactors name objects of the source
+        if (dynamic_cast<OdDbRawEntity*>(copy))
+            dropPointers(copy->extraTags());
+        dropPointers(copy->commonExtraTags());
+        bringRecord(QStringLiteral("LAYER"), entity.layer());
+        bringRecord(QStringLiteral("LTYPE"), entity.linetype());
+        if (auto* text = dynamic_cast<const OdDbText*>(&entity))
+            bringRecord(QStringLiteral("STYLE"), text->textStyle());
+        for (const QString& app : entity.xDataApps())
+            bringRecord(QStringLiteral("APPID"), app);
+        return copy;
+    }
+
+    // Pointers into the source database mean nothing in the target.
+    static void dropPointers(OdDbRawTags& tags)
+    {
+        OdDbRawTags kept;
+        tags.forEach([&](int code, std::string_view value) {
+            if (odDxfValueKind(code) != OdDxfValueKind::kHandle)
+                kept.append(code, value);
+        });
+        tags = kept;
+    }
+
+    void bringRecord(const QString& tableName, const QString& name)
+    {
+        if (name.isEmpty() || name.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0)
+            return;
+        const QString key = tableName + QLatin1Char('\n') + name.toUpper();
+        if (m_records.contains(key))
+            return;
+        m_records.insert(key);
+        const OdDbObjectId sourceTable = m_source.getTableId(tableName);
+        if (!sourceTable.isValid())
+            return;
+        const OdDbObjectId sourceRecord = static_cast<OdDbSymbolTable*>(sourceTable.stub()->object)->getAt(name);
+        if (!sourceRecord.isValid())
+            return;
+        OdDbSymbolTable* table = odEnsureTable(m_target, tableName);
+        const OdDbObjectId existing = table->getAt(name);
+        if (existing.isValid()) {
+            if (m_drc == OdDb::kDrcIgnore || name == QLatin1String("0"))
+                return;
+            existing.openObject(OdDb::kForWrite)->erase();
+        }
+        auto* copy = sourceRecord.stub()->object->cloneObject();
+        copy->appDataTags().clear();
+        for (const QString& app : copy->xDataApps())
+            if (app != QLatin1String("ACAD"))
+                bringRecord(QStringLiteral("APPID"), app);
+        table->appendRecordRaw(m_target.addObject(copy, table->objectId()));
+    }
+
+    const OdDbDatabase& m_source;
+    OdDbDatabase& m_target;
+    OdDb::DuplicateRecordCloning m_drc;
+    std::unordered_map<const OdDbBlockTableRecord*, OdDbObjectId> m_blocks;
+    QSet<QString> m_records;
+};
+
+OdDbBlockTableRecord* blockOf(OdDbObjectId id)
+{
+    auto* block = id.isValid() ? dynamic_cast<OdDbBlockTableRecord*>(id.stub()->object) : nullptr;
+    if (!block)
+        throw OdError(eWrongObjectType, QStringLiteral("Object %1 is not a block").arg(id.handle().ascii()));
+    return block;
+}
+
+} // namespace
+
+std::unique_ptr<OdDbDatabase> OdDbDatabase::wblock(OdDbObjectId blockId) const
+{
+    const OdDbBlockTableRecord* source = blockOf(blockId);
+    auto target = createEmpty();
+    Cloner cloner(*this, *target, OdDb::kDrcReplace);
+    cloner.fillBlock(*blockOf(target->getModelSpaceId()), *source);
+    const OdGePoint3d base = source->origin();
+    OdDbRawTags insertionBase;
+    insertionBase.append(10, std::to_string(base.x));
+    insertionBase.append(20, std::to_string(base.y));
+    insertionBase.append(30, std::to_string(base.z));
+    target->header().push_back({QStringLiteral("$INSBASE"), insertionBase});
+    target->setVersionRaw(m_version);
+    return target;
+}
+
+OdDbObjectId OdDbDatabase::insert(const QString& blockName, const OdDbDatabase& source)
+{
+    if (blockName.isEmpty())
+        throw OdError(eInvalidInput, QStringLiteral("A block needs a name"));
+    auto* blocks = static_cast<OdDbSymbolTable*>(m_blockTable.stub()->object);
+    const OdDbObjectId existing = blocks->getAt(blockName);
+    OdDbBlockTableRecord* block = existing.isValid() ? blockOf(existing) : odAddBlock(*this, blockName);
+    Cloner::emptyBlock(*block);
+    const QVariant base = source.getSysVar(QStringLiteral("INSBASE"));
+    if (base.type() == QVariant::List && base.toList().size() >= 2) {
+        const QVariantList p = base.toList();
+        block->setOriginRaw({p[0].toDouble(), p[1].toDouble(), p.size() > 2 ? p[2].toDouble() : 0});
+    }
+    Cloner cloner(source, *this, OdDb::kDrcIgnore);
+    cloner.fillBlock(*block, *blockOf(source.getModelSpaceId()));
+    return block->objectId();
+}
+
+OdDbObjectIdArray OdDbDatabase::wblockCloneObjects(const OdDbObjectIdArray& ids, OdDbObjectId ownerId,
+                                                   OdDb::DuplicateRecordCloning drc) const
+{
+    OdDbBlockTableRecord* owner = blockOf(ownerId);
+    Cloner cloner(*this, *ownerId.database(), drc);
+    OdDbObjectIdArray copies;
+    for (const auto& id : ids) {
+        if (id.database() != this || !id.isValid() || id.isErased())
+            continue;
+        auto* entity = dynamic_cast<OdDbEntity*>(id.stub()->object);
+        if (!entity)
+            throw OdError(eWrongObjectType, QStringLiteral("Object %1 is not an entity").arg(id.handle().ascii()));
+        copies.push_back(cloner.cloneEntity(*entity, *owner));
+    }
+    return copies;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A straight line segment.
+#include "platform/oda/OdDbEntity.h"
+
+class OdDbLine : public OdDbEntity {
+    ODDB_DECLARE_MEMBERS(OdDbLine, "LINE")
+public:
+    OdGePoint3d startPoint() const { return m_start; }   // 10
+    void setStartPoint(const OdGePoint3d& p);
+    OdGePoint3d endPoint() const { return m_end; }       // 11
+    void setEndPoint(const OdGePoint3d& p);
+
+    bool getGeomExtents(OdGeExtents3d& extents) const override;
+    bool transformBy(const OdGePlacement& placement) override;
+    bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
+    void dxfOutFields(OdDxfOut& out) const override;
+
+private:
+    OdGePoint3d m_start, m_end;
+    OdGeVector3d m_normal = OdGeVector3d::kZAxis();
+    double m_thickness = 0;
+};
+using OdDbLinePtr = OdSmartPtr<OdDbLine>;

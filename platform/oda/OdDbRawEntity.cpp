@@ -1,0 +1,36 @@
+#include "platform/oda/OdDbRawEntity.h"
+#include <charconv>
+
+void OdDbRawEntity::erase(bool erasing)
+{
+    OdDbEntity::erase(erasing);
+    for (const auto& id : m_subEntities)
+        if (id.isValid())
+            id.stub()->object->setErasedRaw(erasing);
+}
+
+bool OdDbRawEntity::getGeomExtents(OdGeExtents3d& extents) const
+{
+    OdGeExtents3d own;
+    OdGePoint3d point;
+    bool pending = false;
+    auto flush = [&] { if (pending) own.addPoint(point); pending = false; };
+    extraTags().forEach([&](int code, std::string_view value) {
+        const int axis = code / 10;   // 1 x, 2 y, 3 z for codes 10-38
+        if (code < 10 || code > 38 || code % 10 > 8)
+            return;
+        double v = 0;
+        while (!value.empty() && value.front() == ' ')
+            value.remove_prefix(1);
+        std::from_chars(value.data(), value.data() + value.size(), v);
+        if (axis == 1) { flush(); point = {v, 0, 0}; pending = true; }
+        else if (axis == 2) point.y = v;
+        else point.z = v;
+    });
+    flush();
+    for (const auto& id : m_subEntities)
+        if (id.isValid() && !id.isErased())
+            static_cast<OdDbEntity*>(id.stub()->object)->getGeomExtents(own);
+    extents.addExt(own);
+    return own.isValidExtents();
+}

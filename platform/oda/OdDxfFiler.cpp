@@ -1,0 +1,231 @@
+#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDbDatabase.h"
+#include <algorithm>
+#include <charconv>
+
+int odDxfVersionNumber(const QString& version)
+{
+    static const int known[] = {1009, 1012, 1014, 1015, 1018, 1021, 1024, 1027, 1032};
+    if (version.size() != 6 || !version.startsWith(QLatin1String("AC"), Qt::CaseInsensitive))
+        return 0;
+    const int number = version.mid(2).toInt();
+    for (int k : known)
+        if (k == number)
+            return number;
+    return 0;
+}
+
+namespace {
+std::string_view trimmed(std::string_view v)
+{
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return v;
+}
+
+// Decodes \U+XXXX escapes, which texts of files before 2007 use for characters
+// outside their code page.
+QString decodeEscapes(std::string_view value)
+{
+    QString text = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    qsizetype at = text.indexOf(QLatin1String("\\U+"));
+    while (at >= 0 && at + 7 <= text.size()) {
+        bool ok = false;
+        const uint code = text.mid(at + 3, 4).toUInt(&ok, 16);
+        if (ok) {
+            text.replace(at, 7, QChar(char16_t(code)));
+            at = text.indexOf(QLatin1String("\\U+"), at + 1);
+        } else {
+            at = text.indexOf(QLatin1String("\\U+"), at + 3);
+        }
+    }
+    return text;
+}
+}
+
+void OdDxfIn::fail(int line, const QString& what) const
+{
+    throw OdError(eBadDxfSequence, QStringLiteral("%1: line %2: %3").arg(m_fileName).arg(line).arg(what));
+}
+
+void OdDxfIn::fail(const OdDxfTag& tag, const QString& what) const { fail(tag.line, what); }
+
+int64_t OdDxfIn::integer(const OdDxfTag& tag) const
+{
+    const std::string_view v = trimmed(tag.value);
+    int64_t i = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
+    if (ec == std::errc() && end == v.data() + v.size())
+        return i;
+    // some writers put reals where integers belong ("1.0")
+    double r = 0;
+    const auto [rend, rec] = std::from_chars(v.data(), v.data() + v.size(), r);
+    if (rec == std::errc() && rend == v.data() + v.size() && v.size() > 0)
+        return int64_t(r);
+    fail(tag.line + 1, QStringLiteral("group code %1 needs an integer, found \"%2\"")
+                            .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));
+}
+
+double OdDxfIn::real(const OdDxfTag& tag) const
+{
+    std::string_view v = trimmed(tag.value);
+    if (!v.empty() && v.front() == '+')
+        v.remove_prefix(1);
+    double r = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), r);
+    if (ec == std::errc() && end == v.data() + v.size())
+        return r;
+    if (ec == std::errc::result_out_of_range)
+        return 0;
+    fail(tag.line + 1, QStringLiteral("group code %1 needs a number, found \"%2\"")
+                            .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));
+}
+
+QString OdDxfIn::text(const OdDxfTag& tag) const
+{
+    if (tag.value.find("\\U+") != std::string_view::npos)
+        return decodeEscapes(tag.value);
+    return QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()));
+}
+
+QString OdDxfIn::name(const OdDxfTag& tag)
+{
+    const QByteArray key = QByteArray::fromRawData(tag.value.data(), qsizetype(tag.value.size()));
+    auto it = m_names.constFind(key);
+    if (it != m_names.constEnd())
+        return it.value();
+    const QString value = text(tag);
+    m_names.insert(QByteArray(tag.value.data(), qsizetype(tag.value.size())), value);
+    return value;
+}
+
+OdDbStub* OdDxfIn::reference(const OdDxfTag& tag)
+{
+    const std::string_view v = trimmed(tag.value);
+    uint64_t handle = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), handle, 16);
+    if (ec != std::errc() || end != v.data() + v.size())
+        return nullptr;   // not a handle: the reference is dropped, as other readers do
+    return m_database.stubFor(OdDbHandle(handle));
+}
+
+OdDbTypedValue OdDxfIn::typed(const OdDxfTag& tag) const
+{
+    switch (odDxfValueKind(tag.code)) {
+    case OdDxfValueKind::kPoint: return OdDbTypedValue(tag.code, OdGePoint3d{real(tag), 0, 0});
+    case OdDxfValueKind::kReal: return OdDbTypedValue(tag.code, real(tag));
+    case OdDxfValueKind::kInteger: return OdDbTypedValue(tag.code, integer(tag));
+    default: return OdDbTypedValue(tag.code, text(tag));
+    }
+}
+
+void OdDxfIn::appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag) const
+{
+    if (!chain.empty() && chain.back().kind() == OdDxfValueKind::kPoint
+        && (tag.code == chain.back().code() + 10 || tag.code == chain.back().code() + 20)) {
+        OdGePoint3d p = chain.back().point();
+        (tag.code == chain.back().code() + 10 ? p.y : p.z) = real(tag);
+        chain.back() = OdDbTypedValue(chain.back().code(), p);
+        return;
+    }
+    chain.push_back(typed(tag));
+}
+
+void OdDxfOut::code(int code)
+{
+    char buffer[16];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, code);
+    // group codes are right-aligned in three columns
+    for (auto width = end - buffer; width < 3; ++width)
+        m_data.append(' ');
+    m_data.append(buffer, qsizetype(end - buffer));
+    m_data.append('\n');
+}
+
+void OdDxfOut::text(int c, const char* ascii)
+{
+    code(c);
+    m_data.append(ascii);
+    m_data.append('\n');
+}
+
+void OdDxfOut::text(int c, const QString& value)
+{
+    code(c);
+    if (hasUtf8()) {
+        m_data.append(value.toUtf8());
+    } else {
+        // files before 2007 are Windows-1252; other characters as \U+XXXX
+        for (QChar ch : value) {
+            const char16_t u = ch.unicode();
+            if (u < 0x80 || (u >= 0xa0 && u <= 0xff)) {
+                m_data.append(char(u));
+            } else {
+                m_data.append(QStringLiteral("\\U+%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper().toLatin1());
+            }
+        }
+    }
+    m_data.append('\n');
+}
+
+void OdDxfOut::utf8(int c, std::string_view value)
+{
+    const bool ascii = std::all_of(value.begin(), value.end(), [](char ch) { return (unsigned char)ch < 0x80; });
+    if (!ascii && !hasUtf8()) {
+        text(c, QString::fromUtf8(value.data(), qsizetype(value.size())));   // re-encoded for the older version
+        return;
+    }
+    code(c);
+    m_data.append(value.data(), qsizetype(value.size()));
+    m_data.append('\n');
+}
+
+void OdDxfOut::integer(int c, int64_t value)
+{
+    code(c);
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_data.append(buffer, qsizetype(end - buffer));
+    m_data.append('\n');
+}
+
+void OdDxfOut::real(int c, double value)
+{
+    code(c);
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_data.append(buffer, qsizetype(end - buffer));
+    // a real always shows its decimal point
+    if (std::string_view(buffer, size_t(end - buffer)).find_first_of(".eEn") == std::string_view::npos)
+        m_data.append(".0");
+    m_data.append('\n');
+}
+
+void OdDxfOut::handle(int c, OdDbHandle h)
+{
+    code(c);
+    m_data.append(h.ascii().toLatin1());
+    m_data.append('\n');
+}
+
+void OdDxfOut::raw(const OdDbRawTags& tags)
+{
+    tags.forEach([&](int c, std::string_view value) {
+        // R12 knows neither subclass markers, application groups nor object pointers
+        if (isR12() && (c == 100 || c == 102 || (c >= 300 && c < 1000)))
+            return;
+        utf8(c, value);
+    });
+}
+
+void OdDxfOut::typed(const OdDbTypedValues& values)
+{
+    for (const auto& item : values) {
+        switch (item.kind()) {
+        case OdDxfValueKind::kPoint: point(item.code(), item.point()); break;
+        case OdDxfValueKind::kReal: real(item.code(), item.real()); break;
+        case OdDxfValueKind::kInteger: integer(item.code(), item.integer()); break;
+        default: text(item.code(), item.string()); break;
+        }
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The DXF side of objects: a tag as read, the reading context that turns values into
+// numbers, texts and object references, and the writer of tags for one version.
+#include "platform/oda/OdDbObject.h"
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <string_view>
+
+class OdDbDatabase;
+
+struct OdDxfTag {
+    int code = 0;
+    std::string_view value;   // UTF-8, line end removed
+    int line = 0;             // line of the group code, from 1
+};
+
+// DXF versions as numbers: AC1009 -> 1009 ... AC1032 -> 1032.
+int odDxfVersionNumber(const QString& version);   // 0 when not a supported version
+
+class OdDxfIn {
+public:
+    OdDxfIn(OdDbDatabase& database, QString fileName) : m_database(database), m_fileName(std::move(fileName)) {}
+
+    [[noreturn]] void fail(const OdDxfTag& tag, const QString& what) const;
+    [[noreturn]] void fail(int line, const QString& what) const;
+    int64_t integer(const OdDxfTag& tag) const;
+    double real(const OdDxfTag& tag) const;
+    // Text with \U+XXXX escapes decoded.
+    QString text(const OdDxfTag& tag) const;
+    // Text shared with earlier equal texts (layer, style and line type names repeat).
+    QString name(const OdDxfTag& tag);
+    // The slot of the object whose handle the tag holds (null for handle 0).
+    OdDbStub* reference(const OdDxfTag& tag);
+    // The tag's value as a typed value of its group code (points: x only).
+    OdDbTypedValue typed(const OdDxfTag& tag) const;
+    // Appends the tag to a data chain; y and z of a point join their x.
+    void appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag) const;
+    OdDbDatabase& database() { return m_database; }
+    const QString& fileName() const { return m_fileName; }
+    // The subclass marker (100) most recently read in the current object.
+    std::string_view subclass() const { return m_subclass; }
+    void setSubclass(std::string_view name) { m_subclass = name; }
+
+private:
+    OdDbDatabase& m_database;
+    QString m_fileName;
+    std::string_view m_subclass;
+    QHash<QByteArray, QString> m_names;
+};
+
+class OdDxfOut {
+public:
+    explicit OdDxfOut(int version) : m_version(version) { m_data.reserve(1 << 16); }
+    int version() const { return m_version; }
+    bool isR12() const { return m_version < 1012; }
+    bool hasUtf8() const { return m_version >= 1021; }
+
+    void subclass(const char* marker) { if (!isR12()) text(100, marker); }
+    void text(int code, const char* ascii);
+    void text(int code, const QString& value);
+    void utf8(int code, std::string_view value);   // already UTF-8 (raw tags)
+    void integer(int code, int64_t value);
+    void real(int code, double value);
+    void point(int code, const OdGePoint3d& p) { real(code, p.x); real(code + 10, p.y); real(code + 20, p.z); }
+    void point2d(int code, double x, double y) { real(code, x); real(code + 10, y); }
+    void vector(int code, const OdGeVector3d& v) { real(code, v.x); real(code + 10, v.y); real(code + 20, v.z); }
+    // A normal written only when it is not the Z axis.
+    void normal(int code, const OdGeVector3d& v) { if (!(v == OdGeVector3d::kZAxis())) vector(code, v); }
+    void handle(int code, OdDbHandle h);
+    void handle(int code, const OdDbStub* stub) { handle(code, stub ? stub->handle : OdDbHandle()); }
+    void raw(const OdDbRawTags& tags);
+    void typed(const OdDbTypedValues& values);
+
+    QByteArray& data() { return m_data; }
+
+private:
+    void code(int code);
+    int m_version;
+    QByteArray m_data;
+};

@@ -1,0 +1,590 @@
+// Reads ASCII DXF (R12 to 2018) into a database. Stages: tags with line numbers
+// (tokenizer) -> sections -> one object's tags -> the object's class reads its fields;
+// what no class interprets is kept as raw tags and written back.
+#include "platform/oda/OdDbAttribute.h"
+#include "platform/oda/OdDbAttributeDefinition.h"
+#include "platform/oda/OdDbBlockReference.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
+#include "platform/oda/OdDbCircle.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbDictionary.h"
+#include "platform/oda/OdDbEllipse.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
+#include "platform/oda/OdDbLine.h"
+#include "platform/oda/OdDbPoint.h"
+#include "platform/oda/OdDbPolyline.h"
+#include "platform/oda/OdDbRawEntity.h"
+#include "platform/oda/OdDbRawObject.h"
+#include "platform/oda/OdDbRegAppTableRecord.h"
+#include "platform/oda/OdDbTextStyleTableRecord.h"
+#include "platform/oda/OdDbXrecord.h"
+#include "platform/oda/OdDrawingStructure.h"
+#include "platform/oda/OdDxfTokenizer.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCodec>
+#include <vector>
+
+namespace {
+
+using Tags = std::vector<OdDxfTag>;
+
+bool is(const OdDxfTag& tag, int code, std::string_view value) { return tag.code == code && tag.value == value; }
+
+QString latin(std::string_view v) { return QString::fromUtf8(v.data(), qsizetype(v.size())); }
+
+OdDbEntity* newEntity(std::string_view type)
+{
+    if (type == "INSERT") return new OdDbBlockReference;
+    if (type == "ATTRIB") return new OdDbAttribute;
+    if (type == "ATTDEF") return new OdDbAttributeDefinition;
+    if (type == "TEXT") return new OdDbText;
+    if (type == "LWPOLYLINE") return new OdDbPolyline;
+    if (type == "LINE") return new OdDbLine;
+    if (type == "CIRCLE") return new OdDbCircle;
+    if (type == "ELLIPSE") return new OdDbEllipse;
+    if (type == "POINT") return new OdDbPoint;
+    return new OdDbRawEntity(latin(type));
+}
+
+class DxfReader {
+public:
+    DxfReader(OdDbDatabase& db, std::string_view text, const QString& name)
+        : m_db(db), m_in(db, name), m_tokens(text, m_in)
+    {
+    }
+
+    void read()
+    {
+        OdDxfTag tag;
+        bool sawEof = false;
+        while (m_tokens.next(tag)) {
+            if (tag.code == 999)
+                continue;
+            if (is(tag, 0, "EOF")) {
+                sawEof = true;
+                break;
+            }
+            if (!is(tag, 0, "SECTION"))
+                m_in.fail(tag, QStringLiteral("expected a SECTION, found group code %1 \"%2\"").arg(tag.code).arg(latin(tag.value)));
+            OdDxfTag name;
+            if (!m_tokens.next(name) || name.code != 2)
+                m_in.fail(tag.line + 2, QStringLiteral("SECTION without a name"));
+            if (name.value == "HEADER") readHeader();
+            else if (name.value == "CLASSES") readRawSection(m_db.classesRaw(), false);
+            else if (name.value == "TABLES") readTables();
+            else if (name.value == "BLOCKS") readBlocks();
+            else if (name.value == "ENTITIES") readEntities();
+            else if (name.value == "OBJECTS") readObjects();
+            else {
+                m_db.trailingSectionsRaw().append(0, "SECTION");
+                m_db.trailingSectionsRaw().append(2, name.value);
+                readRawSection(m_db.trailingSectionsRaw(), true);
+            }
+        }
+        if (!sawEof && !m_sawSection)
+            m_in.fail(m_tokens.line(), QStringLiteral("no DXF section found"));
+        finish();
+    }
+
+private:
+    // Reads up to ENDSEC; a file that ends first is truncated.
+    bool nextInSection(OdDxfTag& tag)
+    {
+        if (!m_tokens.next(tag))
+            m_in.fail(m_tokens.line(), QStringLiteral("missing ENDSEC (file truncated)"));
+        if (is(tag, 0, "EOF"))
+            m_in.fail(tag, QStringLiteral("missing ENDSEC before EOF"));
+        return !is(tag, 0, "ENDSEC");
+    }
+
+    void readRawSection(OdDbRawTags& keep, bool withEnd)
+    {
+        m_sawSection = true;
+        OdDxfTag tag;
+        while (nextInSection(tag))
+            keep.append(tag.code, tag.value);
+        if (withEnd)
+            keep.append(0, "ENDSEC");
+    }
+
+    void readHeader()
+    {
+        m_sawSection = true;
+        OdDxfTag tag;
+        auto& header = m_db.header();
+        while (nextInSection(tag)) {
+            if (tag.code == 9) {
+                header.push_back({m_in.text(tag), {}});
+                continue;
+            }
+            if (header.empty())
+                m_in.fail(tag, QStringLiteral("header value without a variable name"));
+            header.back().values.append(tag.code, tag.value);
+            if (header.back().name == QLatin1String("$ACADVER") && tag.code == 1)
+                m_db.setVersionRaw(m_in.text(tag).trimmed());
+            else if (header.back().name == QLatin1String("$HANDSEED") && tag.code == 5)
+                if (OdDbStub* seed = m_in.reference(tag))
+                    m_handseed = seed->handle;
+        }
+    }
+
+    // The tags of one object: from its "0 TYPE" up to the next group code 0.
+    void collect(Tags& tags)
+    {
+        tags.clear();
+        OdDxfTag tag;
+        while (m_tokens.peek(tag) && tag.code != 0) {
+            m_tokens.next(tag);
+            tags.push_back(tag);
+        }
+        if (!m_tokens.peek(tag))
+            m_in.fail(m_tokens.line(), QStringLiteral("missing ENDSEC (file truncated)"));
+    }
+
+    struct Common {
+        OdDbHandle handle;
+        OdDbStub* owner = nullptr;
+    };
+
+    // Hands the tags to the object: handle, application groups, owner, common entity
+    // part, class fields, XData.
+    Common parse(OdDbObject* object, const Tags& tags, bool keepMarkers)
+    {
+        Common common;
+        auto* entity = dynamic_cast<OdDbEntity*>(object);
+        bool seenMarker = false, inEntityPart = false;
+        m_in.setSubclass({});
+        for (size_t i = 0; i < tags.size(); ++i) {
+            const OdDxfTag& tag = tags[i];
+            if ((tag.code == 5 || tag.code == 105) && common.handle.isNull() && !seenMarker) {
+                if (OdDbStub* stub = m_in.reference(tag))
+                    common.handle = stub->handle;
+                continue;
+            }
+            if (tag.code == 102 && !tag.value.empty() && tag.value.front() == '{') {
+                const bool xdictionary = tag.value == "{ACAD_XDICTIONARY";
+                if (!xdictionary)
+                    object->appDataTags().append(tag.code, tag.value);
+                for (++i; i < tags.size() && !(tags[i].code == 102 && tags[i].value == "}"); ++i) {
+                    if (xdictionary && tags[i].code == 360)
+                        object->setExtensionDictionaryRaw(m_in.reference(tags[i]));
+                    else if (!xdictionary)
+                        object->appDataTags().append(tags[i].code, tags[i].value);
+                }
+                if (!xdictionary)
+                    object->appDataTags().append(102, "}");
+                continue;
+            }
+            if (tag.code == 330 && !seenMarker && !common.owner) {
+                common.owner = m_in.reference(tag);
+                continue;
+            }
+            if (tag.code == 100) {
+                seenMarker = true;
+                inEntityPart = entity && tag.value == "AcDbEntity";
+                m_in.setSubclass(tag.value);
+                if (keepMarkers && !inEntityPart)
+                    object->extraTags().append(tag.code, tag.value);
+                continue;
+            }
+            if (tag.code == 1001) {
+                OdDbTypedValues xdata;
+                for (; i < tags.size(); ++i)
+                    m_in.appendTyped(xdata, tags[i]);
+                object->setXDataRaw(std::move(xdata));
+                break;
+            }
+            if (entity && (inEntityPart || !seenMarker)) {
+                if (entity->dxfInCommonTag(tag, m_in))
+                    continue;
+                if (inEntityPart) {
+                    entity->commonExtraTags().append(tag.code, tag.value);
+                    continue;
+                }
+            }
+            if (!object->dxfInTag(tag, m_in))
+                object->extraTags().append(tag.code, tag.value);
+        }
+        return common;
+    }
+
+    // Adds a read object under its handle (a fresh one when missing or taken twice).
+    OdDbObjectId add(OdDbObject* object, OdDbHandle handle, OdDbStub* owner)
+    {
+        if (!handle.isNull()) {
+            OdDbStub* stub = m_db.stubFor(handle);
+            if (stub->object)
+                handle = OdDbHandle();
+        }
+        try {
+            return m_db.addObject(object, OdDbObjectId(owner), handle);
+        } catch (...) {
+            delete object;
+            throw;
+        }
+    }
+
+    void readTables()
+    {
+        m_sawSection = true;
+        OdDxfTag tag;
+        OdDbSymbolTable* table = nullptr;
+        while (nextInSection(tag)) {
+            if (tag.code != 0)
+                m_in.fail(tag, QStringLiteral("unexpected group code %1 in TABLES").arg(tag.code));
+            if (tag.value == "TABLE") {
+                collect(m_tags);
+                auto* head = new OdDbSymbolTable;
+                for (const auto& t : m_tags)
+                    if (t.code == 2) {
+                        head->setTableName(m_in.text(t));
+                        break;
+                    }
+                Tags rest;
+                bool named = false;
+                for (const auto& t : m_tags) {
+                    if (t.code == 2 && !named)
+                        named = true;
+                    else
+                        rest.push_back(t);
+                }
+                const Common common = parse(head, rest, true);
+                const OdDbObjectId existing = m_db.getTableId(head->tableName());
+                if (existing.isValid()) {
+                    delete head;   // a table listed twice: its records join the first
+                    table = static_cast<OdDbSymbolTable*>(existing.stub()->object);
+                } else {
+                    // the AcDbSymbolTable marker is written by the table itself
+                    OdDbRawTags kept;
+                    bool skipped = false;
+                    head->extraTags().forEach([&](int code, std::string_view value) {
+                        if (!skipped && code == 100 && value == "AcDbSymbolTable") {
+                            skipped = true;
+                            return;
+                        }
+                        kept.append(code, value);
+                    });
+                    head->extraTags() = kept;
+                    const OdDbObjectId id = add(head, common.handle, nullptr);
+                    m_db.tablesRaw().push_back(id);
+                    m_db.setTableIdsRaw();
+                    table = head;
+                }
+            } else if (tag.value == "ENDTAB") {
+                collect(m_tags);
+                table = nullptr;
+            } else {
+                if (!table)
+                    m_in.fail(tag, QStringLiteral("table record %1 outside a table").arg(latin(tag.value)));
+                collect(m_tags);
+                OdDbSymbolTableRecord* record = newRecord(tag.value);
+                const Common common = parse(record, m_tags, false);
+                const OdDbObjectId id = add(record, common.handle, table->objectId().stub());
+                table->appendRecordRaw(id);
+            }
+        }
+    }
+
+    OdDbSymbolTableRecord* newRecord(std::string_view type)
+    {
+        if (type == "LAYER") return new OdDbLayerTableRecord;
+        if (type == "STYLE") return new OdDbTextStyleTableRecord;
+        if (type == "APPID") return new OdDbRegAppTableRecord;
+        if (type == "BLOCK_RECORD") return new OdDbBlockTableRecord;
+        return new OdDbRawSymbolTableRecord(latin(type));
+    }
+
+    OdDbBlockTableRecord* blockByName(const QString& name)
+    {
+        OdDbSymbolTable* blocks = odEnsureTable(m_db, QStringLiteral("BLOCK_RECORD"));
+        const OdDbObjectId id = blocks->getAt(name);
+        return id.isValid() ? static_cast<OdDbBlockTableRecord*>(id.stub()->object) : nullptr;
+    }
+
+    OdDbBlockTableRecord* space(bool paper)
+    {
+        const QString name = paper ? OdDbBlockTableRecord::paperSpaceName() : OdDbBlockTableRecord::modelSpaceName();
+        if (OdDbBlockTableRecord* block = blockByName(name))
+            return block;
+        return odAddBlock(m_db, name);
+    }
+
+    void readBlocks()
+    {
+        m_sawSection = true;
+        OdDxfTag tag;
+        while (nextInSection(tag)) {
+            if (!is(tag, 0, "BLOCK"))
+                m_in.fail(tag, QStringLiteral("expected BLOCK, found group code %1 \"%2\"").arg(tag.code).arg(latin(tag.value)));
+            collect(m_tags);
+            OdDbBlockTableRecord* block = readBlockBegin();
+            readEntityList(block, "ENDBLK");
+            collect(m_tags);
+            auto& begin = block->blockBegin();
+            for (const auto& t : m_tags) {
+                if (t.code == 5) {
+                    if (OdDbStub* stub = m_in.reference(t))
+                        begin.endHandle = stub->handle;
+                } else if (t.code == 8) {
+                    begin.endLayer = m_in.name(t);
+                } else if (t.code != 330 && t.code != 100) {
+                    begin.endExtra.append(t.code, t.value);
+                }
+            }
+        }
+    }
+
+    OdDbBlockTableRecord* readBlockBegin()
+    {
+        QString name;
+        OdDbStub* owner = nullptr;
+        for (const auto& t : m_tags) {
+            if (t.code == 2 && name.isEmpty())
+                name = m_in.text(t);
+            else if (t.code == 330 && !owner)
+                owner = m_in.reference(t);
+        }
+        if (name.compare(QLatin1String("$MODEL_SPACE"), Qt::CaseInsensitive) == 0)
+            name = OdDbBlockTableRecord::modelSpaceName();
+        else if (name.compare(QLatin1String("$PAPER_SPACE"), Qt::CaseInsensitive) == 0)
+            name = OdDbBlockTableRecord::paperSpaceName();
+        OdDbBlockTableRecord* block = owner && owner->object ? dynamic_cast<OdDbBlockTableRecord*>(owner->object) : nullptr;
+        if (!block)
+            block = blockByName(name);
+        if (!block)
+            block = odAddBlock(m_db, name);
+        auto& begin = block->blockBegin();
+        bool seenMarker = false;
+        for (size_t i = 0; i < m_tags.size(); ++i) {
+            const OdDxfTag& t = m_tags[i];
+            switch (t.code) {
+            case 5:
+                if (OdDbStub* stub = m_in.reference(t))
+                    begin.beginHandle = stub->handle;
+                continue;
+            case 330: case 2: case 3: continue;
+            case 100: seenMarker = true; continue;
+            case 8: begin.layer = m_in.name(t); continue;
+            case 67: begin.paperSpaceFlag = m_in.integer(t) != 0; continue;
+            case 70: block->setBlockFlags(int(m_in.integer(t))); continue;
+            case 1: block->setXrefPath(m_in.text(t)); continue;
+            case 4: block->setDescriptionRaw(m_in.text(t)); continue;
+            case 10: case 20: case 30: {
+                OdGePoint3d origin = block->origin();
+                (t.code == 10 ? origin.x : t.code == 20 ? origin.y : origin.z) = m_in.real(t);
+                block->setOriginRaw(origin);
+                continue;
+            }
+            case 1001:
+                for (; i < m_tags.size(); ++i)
+                    m_in.appendTyped(begin.beginXData, m_tags[i]);
+                continue;
+            }
+            if (t.code != 102 || seenMarker)
+                begin.beginExtra.append(t.code, t.value);
+        }
+        return block;
+    }
+
+    void readEntities()
+    {
+        m_sawSection = true;
+        readEntityList(nullptr, nullptr);
+    }
+
+    // Entities up to the end of the section or up to endType ("ENDBLK"), which is left
+    // for the caller. A null block places entities by their paper-space flag.
+    void readEntityList(OdDbBlockTableRecord* block, const char* endType)
+    {
+        OdDxfTag tag;
+        OdDbEntity* parent = nullptr;   // INSERT or POLYLINE whose ATTRIB/VERTEX follow
+        while (true) {
+            if (!m_tokens.peek(tag))
+                m_in.fail(m_tokens.line(), QStringLiteral("missing ENDSEC (file truncated)"));
+            if (tag.code != 0)
+                m_in.fail(tag, QStringLiteral("expected an entity, found group code %1").arg(tag.code));
+            if (endType && tag.value == endType) {
+                m_tokens.next(tag);
+                return;
+            }
+            if (tag.value == "ENDSEC") {
+                if (endType)
+                    m_in.fail(tag, QStringLiteral("missing %1").arg(QLatin1String(endType)));
+                m_tokens.next(tag);
+                return;
+            }
+            if (tag.value == "EOF")
+                m_in.fail(tag, QStringLiteral("missing ENDSEC before EOF"));
+            m_tokens.next(tag);
+            collect(m_tags);
+            if (tag.value == "SEQEND") {
+                if (parent)
+                    readSequenceEnd(parent);
+                parent = nullptr;
+                continue;
+            }
+            OdDbEntity* entity = newEntity(tag.value);
+            const Common common = parse(entity, m_tags, dynamic_cast<OdDbRawEntity*>(entity) != nullptr);
+            const bool child = (tag.value == "ATTRIB" || tag.value == "VERTEX") && parent;
+            OdDbBlockTableRecord* owner = block;
+            if (!child && !owner) {
+                bool paper = false;
+                for (const auto& t : m_tags)
+                    if (t.code == 67)
+                        paper = m_in.integer(t) != 0;
+                owner = space(paper);
+            }
+            const OdDbObjectId id = add(entity, common.handle, child ? parent->objectId().stub() : owner->objectId().stub());
+            if (child) {
+                if (auto* reference = dynamic_cast<OdDbBlockReference*>(parent))
+                    reference->appendAttributeRaw(id);
+                else
+                    static_cast<OdDbRawEntity*>(parent)->appendSubEntityRaw(id);
+                continue;
+            }
+            owner->appendEntityRaw(id);
+            parent = nullptr;
+            if (tag.value == "POLYLINE" || (tag.value == "INSERT" && hasAttributesFollow()))
+                parent = entity;
+        }
+    }
+
+    bool hasAttributesFollow() const
+    {
+        for (const auto& t : m_tags)
+            if (t.code == 66)
+                return t.value.find('1') != std::string_view::npos;
+        return false;
+    }
+
+    void readSequenceEnd(OdDbEntity* parent)
+    {
+        OdDbSequenceEnd* end = nullptr;
+        if (auto* reference = dynamic_cast<OdDbBlockReference*>(parent))
+            end = &reference->sequenceEnd();
+        else
+            end = &static_cast<OdDbRawEntity*>(parent)->sequenceEnd();
+        for (const auto& t : m_tags) {
+            if (t.code == 5) {
+                if (OdDbStub* stub = m_in.reference(t))
+                    if (!stub->object)
+                        end->handle = stub->handle;
+            } else if (t.code == 8) {
+                end->layer = m_in.name(t);
+            }
+        }
+    }
+
+    void readObjects()
+    {
+        m_sawSection = true;
+        OdDxfTag tag;
+        while (nextInSection(tag)) {
+            if (tag.code != 0)
+                m_in.fail(tag, QStringLiteral("expected an object, found group code %1").arg(tag.code));
+            collect(m_tags);
+            OdDbObject* object = nullptr;
+            if (tag.value == "DICTIONARY")
+                object = new OdDbDictionary;
+            else if (tag.value == "XRECORD")
+                object = new OdDbXrecord;
+            else
+                object = new OdDbRawObject(latin(tag.value));
+            const Common common = parse(object, m_tags, dynamic_cast<OdDbRawObject*>(object) != nullptr);
+            const OdDbObjectId id = add(object, common.handle, common.owner);
+            if (m_db.getNamedObjectsDictionaryId().isNull() && dynamic_cast<OdDbDictionary*>(object))
+                m_db.setNamedObjectsDictionaryRaw(id);
+        }
+    }
+
+    void finish()
+    {
+        m_db.setHandseed(m_handseed);
+        odEnsureDrawingStructure(m_db);
+        for (auto& stub : m_db.stubsRaw()) {
+            auto* reference = dynamic_cast<OdDbBlockReference*>(stub.object);
+            if (!reference || !reference->blockTableRecord().isNull())
+                continue;
+            QString name = reference->blockNameRaw();
+            if (OdDbBlockTableRecord* block = blockByName(name))
+                reference->setBlockRaw(block->objectId().stub());
+        }
+        m_db.referencesChanged();
+    }
+
+    OdDbDatabase& m_db;
+    OdDxfIn m_in;
+    OdDxfTokenizer m_tokens;
+    Tags m_tags;
+    OdDbHandle m_handseed;
+    bool m_sawSection = false;
+};
+
+bool isDwg(const QByteArray& data)
+{
+    // DWG files begin with their version ("AC1015" ..., "MC0.0") followed by binary data
+    if (data.size() < 6 || !(data.startsWith("AC") || data.startsWith("MC")))
+        return false;
+    for (int i = 2; i < 6; ++i)
+        if (!((data[i] >= '0' && data[i] <= '9') || data[i] == '.'))
+            return false;
+    return true;
+}
+
+// Files before 2007 are in the drawing's code page (Windows-1252 here) unless they are
+// valid UTF-8 already, as some programs write them.
+QByteArray asUtf8(const QByteArray& data)
+{
+    bool ascii = true;
+    for (char c : data)
+        if ((unsigned char)c >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return data;
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), int(data.size()), &state);
+    const int version = [&] {
+        const int at = data.indexOf("$ACADVER");
+        if (at < 0)
+            return 0;
+        const int ac = data.indexOf("AC", at + 8);
+        return ac < 0 || ac > at + 40 ? 0 : data.mid(ac + 2, 4).toInt();
+    }();
+    if (state.invalidChars == 0 || version >= 1021)
+        return data;
+    return QTextCodec::codecForName("Windows-1252")->toUnicode(data).toUtf8();
+}
+
+} // namespace
+
+std::unique_ptr<OdDbDatabase> odReadDxfData(const QByteArray& bytes, const QString& name)
+{
+    if (isDwg(bytes))
+        throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG file cannot be read; save it as DXF").arg(name));
+    if (bytes.startsWith("AutoCAD Binary DXF"))
+        throw OdError(eNotImplemented, QStringLiteral("%1: binary DXF is not supported; save it as ASCII DXF").arg(name));
+    const QByteArray text = asUtf8(bytes);
+    auto db = std::make_unique<OdDbDatabase>();
+    db->setVersionRaw(QString());
+    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), name);
+    reader.read();
+    if (db->originalFileVersion().isEmpty() || odDxfVersionNumber(db->originalFileVersion()) == 0)
+        db->setVersionRaw(QStringLiteral("AC1009"));   // no version variable: the oldest
+    db->setFileNameRaw(name);
+    return db;
+}
+
+std::unique_ptr<OdDbDatabase> odReadDrawing(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        throw OdError(eFileNotFound, QStringLiteral("%1: file not found").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw OdError(eCantOpenFile, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    return odReadDxfData(bytes, path);
+}

@@ -1,0 +1,287 @@
+// Writes a database as ASCII DXF of a chosen version, through a temporary file that
+// replaces the target only when complete.
+#include "platform/oda/OdDbBlockReference.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbDictionary.h"
+#include "platform/oda/OdDbPolyline.h"
+#include "platform/oda/OdDbRawEntity.h"
+#include "platform/oda/OdDrawingStructure.h"
+#include "platform/oda/OdDxfFiler.h"
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+// Entities that a R12 file can hold; others are left out of such a file.
+bool knownToR12(const QString& type)
+{
+    static const QStringList types = {
+        QStringLiteral("LINE"), QStringLiteral("POINT"), QStringLiteral("CIRCLE"), QStringLiteral("ARC"),
+        QStringLiteral("TRACE"), QStringLiteral("SOLID"), QStringLiteral("TEXT"), QStringLiteral("SHAPE"),
+        QStringLiteral("INSERT"), QStringLiteral("ATTDEF"), QStringLiteral("ATTRIB"), QStringLiteral("POLYLINE"),
+        QStringLiteral("VERTEX"), QStringLiteral("3DFACE"), QStringLiteral("LWPOLYLINE")};
+    return types.contains(type);
+}
+
+class DxfWriter {
+public:
+    DxfWriter(OdDbDatabase& db, int version) : m_db(db), m_out(version) {}
+
+    QByteArray write()
+    {
+        writeHeader();
+        if (!m_out.isR12() && !m_db.classesRaw().isEmpty()) {
+            section("CLASSES");
+            m_out.raw(m_db.classesRaw());
+            m_out.text(0, "ENDSEC");
+        }
+        writeTables();
+        writeBlocks();
+        section("ENTITIES");
+        writeEntities(m_db.getModelSpaceId());
+        writeEntities(m_db.getPaperSpaceId());
+        m_out.text(0, "ENDSEC");
+        if (!m_out.isR12())
+            writeObjects();
+        if (odDxfVersionNumber(m_db.originalFileVersion()) == m_out.version())
+            m_out.raw(m_db.trailingSectionsRaw());   // thumbnail and the like, only for their own version
+        m_out.text(0, "EOF");
+        return std::move(m_out.data());
+    }
+
+private:
+    void section(const char* name)
+    {
+        m_out.text(0, "SECTION");
+        m_out.text(2, name);
+    }
+
+    void writeHeader()
+    {
+        section("HEADER");
+        m_out.text(9, "$ACADVER");
+        m_out.text(1, QStringLiteral("AC%1").arg(m_out.version()));
+        if (!m_out.isR12()) {
+            m_out.text(9, "$DWGCODEPAGE");
+            m_out.text(3, "ANSI_1252");
+        }
+        if (m_out.isR12()) {
+            m_out.text(9, "$HANDLING");
+            m_out.integer(70, 1);
+        }
+        m_out.text(9, "$HANDSEED");
+        m_out.handle(5, handseed());
+        for (const auto& variable : m_db.header()) {
+            if (variable.name == QLatin1String("$ACADVER") || variable.name == QLatin1String("$HANDSEED")
+                || variable.name == QLatin1String("$DWGCODEPAGE") || variable.name == QLatin1String("$HANDLING"))
+                continue;
+            m_out.text(9, variable.name);
+            m_out.raw(variable.values);
+        }
+        m_out.text(0, "ENDSEC");
+    }
+
+    OdDbHandle handseed() const
+    {
+        uint64_t highest = 0;
+        for (const auto& stub : m_db.stubsRaw())
+            highest = std::max(highest, stub.handle.value());
+        return OdDbHandle(std::max(highest + 1, m_db.handseed().value()));
+    }
+
+    // Type, handle, application groups, owner; then the object's own fields and XData.
+    void writeObject(const OdDbObject& object, const QString& type = {})
+    {
+        m_out.text(0, type.isEmpty() ? object.dxfName() : type);
+        m_out.handle(object.dxfName() == QLatin1String("DIMSTYLE") && !m_out.isR12() ? 105 : 5, object.handle());
+        if (!m_out.isR12()) {
+            m_out.raw(object.appDataTags());
+            const OdDbObjectId xdictionary = object.extensionDictionary();
+            if (xdictionary.isValid() && !xdictionary.isErased()) {
+                m_out.text(102, "{ACAD_XDICTIONARY");
+                m_out.handle(360, xdictionary.handle());
+                m_out.text(102, "}");
+            }
+            const OdDbObjectId owner = object.ownerId();
+            m_out.handle(330, owner.isValid() ? owner.handle() : OdDbHandle());
+        }
+        object.dxfOutFields(m_out);
+        m_out.typed(object.xData());
+    }
+
+    void writeTables()
+    {
+        section("TABLES");
+        for (const auto& tableId : m_db.tablesRaw()) {
+            auto* table = static_cast<OdDbSymbolTable*>(tableId.stub()->object);
+            if (m_out.isR12() && table->tableName() == QLatin1String("BLOCK_RECORD"))
+                continue;
+            m_out.text(0, "TABLE");
+            m_out.text(2, table->tableName());
+            m_out.handle(5, table->handle());
+            if (!m_out.isR12())
+                m_out.handle(330, OdDbHandle());
+            table->dxfOutFields(m_out);
+            m_out.typed(table->xData());
+            for (const auto& recordId : table->recordIds())
+                writeObject(*recordId.stub()->object);
+            m_out.text(0, "ENDTAB");
+        }
+        m_out.text(0, "ENDSEC");
+    }
+
+    void writeBlocks()
+    {
+        section("BLOCKS");
+        auto* blocks = static_cast<OdDbSymbolTable*>(m_db.getBlockTableId().stub()->object);
+        for (const auto& blockId : blocks->recordIds()) {
+            auto* block = static_cast<OdDbBlockTableRecord*>(blockId.stub()->object);
+            const auto& begin = block->blockBegin();
+            QString name = block->getName();
+            if (m_out.isR12() && block->isModelSpace())
+                name = QStringLiteral("$MODEL_SPACE");
+            else if (m_out.isR12() && block->getName().compare(OdDbBlockTableRecord::paperSpaceName(), Qt::CaseInsensitive) == 0)
+                name = QStringLiteral("$PAPER_SPACE");
+            m_out.text(0, "BLOCK");
+            m_out.handle(5, begin.beginHandle);
+            if (!m_out.isR12())
+                m_out.handle(330, block->handle());
+            m_out.subclass("AcDbEntity");
+            if (begin.paperSpaceFlag)
+                m_out.integer(67, 1);
+            m_out.text(8, begin.layer);
+            m_out.subclass("AcDbBlockBegin");
+            m_out.text(2, name);
+            m_out.integer(70, block->blockFlags());
+            m_out.point(10, block->origin());
+            m_out.text(3, name);
+            m_out.text(1, block->xrefPath());
+            if (!m_out.isR12() && !block->comments().isEmpty())
+                m_out.text(4, block->comments());
+            m_out.raw(begin.beginExtra);
+            m_out.typed(begin.beginXData);
+            // the two current spaces keep their entities in the ENTITIES section
+            const bool inEntitiesSection = block->isModelSpace()
+                || block->getName().compare(OdDbBlockTableRecord::paperSpaceName(), Qt::CaseInsensitive) == 0;
+            if (!inEntitiesSection)
+                writeEntities(blockId);
+            m_out.text(0, "ENDBLK");
+            m_out.handle(5, begin.endHandle);
+            if (!m_out.isR12())
+                m_out.handle(330, block->handle());
+            m_out.subclass("AcDbEntity");
+            if (begin.paperSpaceFlag)
+                m_out.integer(67, 1);
+            m_out.text(8, begin.endLayer);
+            m_out.subclass("AcDbBlockEnd");
+            m_out.raw(begin.endExtra);
+        }
+        m_out.text(0, "ENDSEC");
+    }
+
+    void writeEntities(OdDbObjectId blockId)
+    {
+        if (!blockId.isValid())
+            return;
+        for (const auto& id : static_cast<OdDbBlockTableRecord*>(blockId.stub()->object)->entityIds())
+            writeEntity(*static_cast<OdDbEntity*>(id.stub()->object));
+    }
+
+    void writeSequenceEnd(const OdDbEntity& parent, const OdDbSequenceEnd& end)
+    {
+        m_out.text(0, "SEQEND");
+        m_out.handle(5, end.handle);
+        if (!m_out.isR12())
+            m_out.handle(330, parent.handle());
+        m_out.subclass("AcDbEntity");
+        m_out.text(8, end.layer);
+    }
+
+    void writeEntity(const OdDbEntity& entity)
+    {
+        if (m_out.isR12()) {
+            if (!knownToR12(entity.dxfName()))
+                return;
+            if (auto* polyline = dynamic_cast<const OdDbPolyline*>(&entity)) {
+                writeR12Polyline(*polyline);
+                return;
+            }
+        }
+        writeObject(entity);
+        if (auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity)) {
+            const OdDbObjectIdArray attributes = reference->attributeIds();
+            if (attributes.empty())
+                return;
+            for (const auto& id : attributes)
+                writeObject(*id.stub()->object);
+            writeSequenceEnd(entity, reference->sequenceEnd());
+        } else if (auto* raw = dynamic_cast<const OdDbRawEntity*>(&entity)) {
+            if (raw->subEntityIds().empty())
+                return;
+            for (const auto& id : raw->subEntityIds())
+                if (id.isValid() && !id.isErased())
+                    writeObject(*id.stub()->object);
+            writeSequenceEnd(entity, raw->sequenceEnd());
+        }
+    }
+
+    // R12 has no lightweight polyline: the same shape as POLYLINE, VERTEX ..., SEQEND.
+    void writeR12Polyline(const OdDbPolyline& polyline)
+    {
+        m_out.text(0, "POLYLINE");
+        m_out.handle(5, polyline.handle());
+        m_out.text(8, polyline.layer());
+        if (polyline.colorIndex() != OdDbEntity::kColorByLayer)
+            m_out.integer(62, polyline.colorIndex());
+        m_out.integer(66, 1);
+        m_out.point(10, {0, 0, polyline.elevation()});
+        m_out.integer(70, polyline.isClosed() ? 1 : 0);
+        for (const auto& v : polyline.vertices()) {
+            m_out.text(0, "VERTEX");
+            m_out.text(8, polyline.layer());
+            m_out.point(10, {v.x, v.y, polyline.elevation()});
+            if (v.bulge != 0)
+                m_out.real(42, v.bulge);
+        }
+        m_out.text(0, "SEQEND");
+        m_out.text(8, polyline.layer());
+    }
+
+    void writeObjects()
+    {
+        section("OBJECTS");
+        const OdDbObjectId root = m_db.getNamedObjectsDictionaryId();
+        if (root.isValid())
+            writeObject(*root.stub()->object);
+        for (const auto& id : m_db.objectsSectionRaw())
+            if (id != root && id.isValid() && !id.isErased())
+                writeObject(*id.stub()->object);
+        m_out.text(0, "ENDSEC");
+    }
+
+    OdDbDatabase& m_db;
+    OdDxfOut m_out;
+};
+
+} // namespace
+
+QByteArray odWriteDxfData(OdDbDatabase& database, const QString& version)
+{
+    const int number = odDxfVersionNumber(version);
+    if (number == 0)
+        throw OdError(eInvalidInput, QStringLiteral("DXF version \"%1\" is not one of AC1009 ... AC1032").arg(version));
+    odEnsureDrawingStructure(database);
+    return DxfWriter(database, number).write();
+}
+
+void odWriteDrawing(OdDbDatabase& database, const QString& path, const QString& version)
+{
+    const QByteArray data = odWriteDxfData(database, version);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw OdError(eFileWriteError, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+    file.write(data);
+    if (!file.commit())
+        throw OdError(eFileWriteError, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+}
