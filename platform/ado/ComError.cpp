@@ -12,7 +12,7 @@ QString ComError::ErrorMessage() const
     const auto code = static_cast<std::uint32_t>(code_);
     if (code > 0x80040200u && code <= 0x8004FFFFu)
         return QStringLiteral("IDispatch error #%1").arg(static_cast<int>((code & 0xFFFFu) - 0x200u));
-    return QStringLiteral("Unknown error 0x%1").arg(code, 0, 16).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+    return QStringLiteral("Unknown error 0x") + QString::number(code, 16).toUpper();
 }
 
 }  // namespace ado

@@ -1,15 +1,12 @@
 #pragma once
 // The one project-database connection of the process, and the operations that
 // run SQL on it.
+#include "platform/ado/Recordset.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
-
-namespace ado {
-class Connection;
-class Recordset;
-}
 
 using RecordsetPtr = std::unique_ptr<ado::Recordset>;
 using ParameterList = QStringList;   // the n-th text binds the n-th "?"

@@ -1,0 +1,70 @@
+// ReadComponent lookups on the demo database, and one schema upgrade of an old database.
+#include "src/db/Catalogue.h"
+#include "src/db/DBConnection.h"
+#include "src/db/Schema.h"
+#include "src/settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Settings pointing at a fresh database built from script in a temporary folder.
+bool prepare(QTemporaryDir& folder, const QString& script)
+{
+    qputenv("PROGRAMDATA", folder.path().toUtf8());
+    QDir(folder.path()).mkpath(QStringLiteral("OE"));
+    QFile settings(folder.path() + QStringLiteral("/OE/OEREG2022SP0.xml"));
+    if (!settings.open(QIODevice::WriteOnly))
+        return false;
+    settings.write("<root><registros><registro key=\"Database\" value=\"MDB\"/></registros></root>");
+    settings.close();
+    SetNetworkVX(folder.path() + QLatin1Char('/'));
+    SetDBName(QStringLiteral("VXDADOS.MDB"));
+    CDBConnection::DestroyInstance();
+    QFile::remove(folder.path() + QStringLiteral("/VXDADOS.MDB"));
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {folder.path() + QStringLiteral("/VXDADOS.MDB"), QStringLiteral(".read ") + script});
+    return sqlite.waitForFinished(30000) && sqlite.exitCode() == 0 && CDBConnection::Instance().Connect();
+}
+
+void ReadComponentLookups(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    if (!prepare(folder, QStringLiteral(VX_SOURCE_DIR "/data/sql/vxdados.sql"))) {
+        state.SkipWithError("no demo database");
+        return;
+    }
+    const QStringList keys = {"101", "102", "103", "104", "105", "106", "107", "108", "9901", "201"};
+    int index = 0;
+    for (auto _ : state) {
+        ComponentRecord component;
+        benchmark::DoNotOptimize(ReadComponent(keys[index++ % keys.size()], QStringLiteral("1"), component));
+    }
+    CDBConnection::DestroyInstance();
+}
+BENCHMARK(ReadComponentLookups)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+void UpgradeOldDatabase(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool ready = prepare(folder, QStringLiteral(VX_SOURCE_DIR "/tests/db/old_schema.sql"));
+        state.ResumeTiming();
+        if (!ready) {
+            state.SkipWithError("no old database");
+            return;
+        }
+        UpgradeSchema(CDBConnection::Instance());
+    }
+    CDBConnection::DestroyInstance();
+}
+BENCHMARK(UpgradeOldDatabase)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
