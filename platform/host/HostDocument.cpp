@@ -3,6 +3,8 @@
 #include "platform/host/CommandLine.h"
 #include "platform/host/DocumentFunctionServices.h"
 #include "platform/host/DocumentLispFunctions.h"
+#include "platform/host/Selection.h"
+#include "platform/host/View.h"
 #include "platform/oda/OdDbDatabase.h"
 
 #include <QRegularExpression>
@@ -16,9 +18,16 @@ CHostDocument::CHostDocument(std::unique_ptr<OdDbDatabase> database, QString fil
       m_services(std::make_unique<DocumentFunctionServices>(*this))
 {
     defineDocumentLispFunctions(*this);
+    defineSelectionLispFunctions(*this);
 }
 
-CHostDocument::~CHostDocument() = default;
+CHostDocument::~CHostDocument()
+{
+    if (m_database) {
+        ForgetView(*m_database);
+        ForgetSelection(*m_database);
+    }
+}
 
 CFxFunctionServices* CHostDocument::functionServices() { return m_services.get(); }
 

@@ -43,12 +43,12 @@ void appendValue(const Value& v, resbuf**& tail, int depth)
         rb->resval.rlname[1] = v->ename[1];
         return;
     }
-    case Type::Sym:
-        if (v == T()) {
+    case Type::Sym:  // T, or any other symbol by its name
+        if (v == T())
             node(RTT, tail);
-            return;
-        }
-        break;
+        else
+            node(RTSTR, tail)->resval.rstring = acutNewString(reinterpret_cast<const char16_t*>(v->text.utf16()));
+        return;
     case Type::Cons: {
         node(RTLB, tail);
         Value cell = v;

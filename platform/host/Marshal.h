@@ -1,7 +1,8 @@
 #pragma once
 // Conversion between Lisp values and resbuf chains: integers that fit 16 bits
 // as RTSHORT, others RTLONG; reals RTREAL; strings RTSTR; T RTT; nil RTNIL;
-// lists RTLB ... RTLE (a dotted pair with RTDOTE); entity names RTENAME.
+// lists RTLB ... RTLE (a dotted pair with RTDOTE); entity names RTENAME;
+// other symbols RTSTR with their name. Functions cannot be passed.
 #include "platform/host/lisp/Value.h"
 #include "platform/host/resbuf.h"
 

@@ -1,0 +1,124 @@
+#include "app/Session.h"
+
+#include "platform/host/HostKernel.h"
+#include "platform/host/ModuleLoader.h"
+#include "platform/host/lisp/LispError.h"
+#include "platform/host/lisp/Reader.h"
+#include "platform/win/Dialogs.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+
+namespace {
+
+void complain(const QString& message)
+{
+    std::fprintf(stderr, "vxhost: %s\n", message.toLocal8Bit().constData());
+}
+
+bool readScript(const QString& path, QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        complain(QStringLiteral("cannot read script %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+// True when the text holds only whole expressions (a prompt line may continue).
+bool isComplete(const QString& text)
+{
+    lisp::Reader reader(text);
+    try {
+        while (!reader.atEnd())
+            reader.read();
+    } catch (const lisp::LispError& error) {
+        return !error.reason.startsWith(QLatin1String("malformed"));
+    }
+    return true;
+}
+
+int interactive()
+{
+    QTextStream in(stdin);
+    QString pending;
+    int errors = 0;
+    while (true) {
+        std::fputs(pending.isEmpty() ? "Command: " : "", stdout);
+        std::fflush(stdout);
+        const QString line = in.readLine();
+        if (line.isNull())
+            break;
+        pending += line + QLatin1Char('\n');
+        if (!isComplete(pending))
+            continue;
+        const host::Evaluation evaluation = host::Evaluate(pending);
+        pending.clear();
+        errors += evaluation.errors;
+        if (!evaluation.value.isEmpty())
+            std::printf("%s\n", evaluation.value.toUtf8().constData());
+    }
+    std::fputs("\n", stdout);
+    return errors ? 1 : 0;
+}
+
+}  // namespace
+
+int runSession(const Options& options, const QString& defaultModulePath)
+{
+    host::CreateHost();
+    host::SetCommandLineCapture(false);
+    host::SetCommandLineEcho(true);
+    for (const QString& answer : options.answers)
+        win::QueueAnswer(answer);
+
+    const QString modulePath = options.modulePath.isEmpty() ? defaultModulePath : options.modulePath;
+    std::unique_ptr<host::LoadedModule> module;
+    try {
+        module = host::LoadedModule::load(modulePath);
+    } catch (const std::exception& error) {
+        complain(QString::fromLocal8Bit(error.what()));
+        return 1;
+    }
+
+    int status = 0;
+    try {
+        for (const QString& drawing : options.drawings)
+            host::OpenDocument(drawing);
+        if (options.drawings.isEmpty())
+            host::OpenDocument();
+    } catch (const std::exception& error) {
+        complain(QStringLiteral("cannot open drawing: %1").arg(QString::fromUtf8(error.what())));
+        status = 1;
+    }
+
+    if (status == 0) {
+        for (const Step& step : options.steps) {
+            QString text = step.text;
+            if (step.kind == Step::ScriptFile && !readScript(step.text, text)) {
+                status = 1;
+                break;
+            }
+            if (host::Evaluate(text).errors)
+                status = 1;
+        }
+        if (options.steps.empty()) {
+            if (isatty(STDIN_FILENO)) {
+                status = interactive();
+            } else {
+                QTextStream in(stdin);
+                if (host::Evaluate(in.readAll()).errors)
+                    status = 1;
+            }
+        }
+    }
+    std::fflush(stdout);
+    module.reset();  // the module leaves every document before they close
+    host::CloseAllDocuments();
+    return status;
+}

@@ -1,0 +1,49 @@
+#include "platform/host/ModuleLoader.h"
+
+#include "platform/oda/OdRxModule.h"
+
+#include <dlfcn.h>
+#include <stdexcept>
+
+namespace host {
+namespace {
+
+[[noreturn]] void refuse(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+}  // namespace
+
+std::unique_ptr<LoadedModule> LoadedModule::load(const QString& path)
+{
+    void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        refuse(QStringLiteral("cannot load module %1: %2").arg(path, QString::fromLocal8Bit(dlerror())));
+    auto create = reinterpret_cast<OdRxCreateModuleObjectFn>(dlsym(library, "odrxCreateModuleObject"));
+    auto version = dlsym(library, "odrxGetAPIVersion");
+    if (!create || !version) {
+        dlclose(library);
+        refuse(QStringLiteral("%1 is not a module: it does not export odrxCreateModuleObject and odrxGetAPIVersion").arg(path));
+    }
+    void* instanceSlot = library;
+    OdRxModule* module = create(&instanceSlot);
+    if (!module) {
+        dlclose(library);
+        refuse(QStringLiteral("%1: odrxCreateModuleObject returned no module object").arg(path));
+    }
+    std::unique_ptr<LoadedModule> loaded(new LoadedModule(path, library, module));
+    module->InitModule();
+    return loaded;
+}
+
+LoadedModule::LoadedModule(QString path, void* library, OdRxModule* module)
+    : m_path(std::move(path)), m_library(library), m_module(module)
+{
+}
+
+LoadedModule::~LoadedModule()
+{
+    m_module->UninitModule();
+    m_module->deleteModule();
+    dlclose(m_library);
+}
+
+}  // namespace host
