@@ -12,6 +12,7 @@
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 

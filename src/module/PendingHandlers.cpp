@@ -31,19 +31,10 @@ int util_mkdir() { return notAvailable(u"util_mkdir"); }
 int util_rmdir() { return notAvailable(u"util_rmdir"); }
 int util_unlink() { return notAvailable(u"util_unlink"); }
 int util_rename() { return notAvailable(u"util_rename"); }
-int vxEntdel() { return notAvailable(u"vxEntdel"); }
 int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
 int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
-int ordena_lista_descrit() { return notAvailable(u"ordena_lista_descrit"); }
-int listaExportacao() { return notAvailable(u"listaExportacao"); }
-int vxGeraListasOrcamento() { return notAvailable(u"vxGeraListasOrcamento"); }
-int bar() { return notAvailable(u"bar"); }
-int step() { return notAvailable(u"step"); }
 int vxBlockFixer() { return notAvailable(u"vxBlockFixer"); }
-int vxGetModularizacao() { return notAvailable(u"vxGetModularizacao"); }
 int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
-int apagaPontos() { return notAvailable(u"apagaPontos"); }
-int vxaudit() { return notAvailable(u"vxaudit"); }
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 int vxtraduzexp() { return notAvailable(u"vxtraduzexp"); }
 int vxtraduzimp() { return notAvailable(u"vxtraduzimp"); }
@@ -56,7 +47,6 @@ int configuraNormas() { return notAvailable(u"configuraNormas"); }
 int KYOpenFile() { return notAvailable(u"KYOpenFile"); }
 int EntidadesAbertas() { return notAvailable(u"EntidadesAbertas"); }
 int vxExplodeBlockLayer() { return notAvailable(u"vxExplodeBlockLayer"); }
-int separa() { return notAvailable(u"separa"); }
 int vxUpdateDWGVersion() { return notAvailable(u"vxUpdateDWGVersion"); }
 int vxFixBlocks() { return notAvailable(u"vxFixBlocks"); }
 
