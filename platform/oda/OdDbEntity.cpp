@@ -60,7 +60,7 @@ void OdDbEntity::dxfOutFields(OdDxfOut& out) const
     out.subclass("AcDbEntity");
     if (m_paperSpace)
         out.integer(67, 1);
-    out.text(8, m_layer.isEmpty() ? QStringLiteral("0") : m_layer);
+    out.layerName(8, m_layer);
     if (!m_linetype.isEmpty())
         out.text(6, m_linetype);
     if (m_color != kColorByLayer)

@@ -29,7 +29,10 @@ bool OdDbLayerTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 
 void OdDbLayerTableRecord::dxfOutFields(OdDxfOut& out) const
 {
-    OdDbSymbolTableRecord::dxfOutFields(out);
+    out.subclass("AcDbSymbolTableRecord");
+    out.subclass(recordSubclass());
+    out.layerName(2, getName());
+    out.integer(70, flags());
     out.integer(62, m_off ? -m_color : m_color);
     if (m_trueColor >= 0 && out.version() >= 1018)
         out.integer(420, m_trueColor);

@@ -133,7 +133,7 @@ OdDbObjectId OdDbObject::createExtensionDictionary()
 
 bool OdDbObject::dxfInTag(const OdDxfTag&, OdDxfIn&) { return false; }
 
-void OdDbObject::dxfOutFields(OdDxfOut&) const {}
+void OdDbObject::dxfOutFields(OdDxfOut& out) const { out.raw(m_extra); }
 
 void OdDbObject::audit(OdDbAuditInfo& info)
 {

@@ -42,7 +42,7 @@ bool OdDbPolyline::transformBy(const OdGePlacement& placement)
         if (mirrored)
             v.bulge = -v.bulge;
     }
-    m_elevation = placement.apply({m_vertices.empty() ? 0 : 0, 0, m_elevation}).z;
+    m_elevation = placement.apply({0, 0, m_elevation}).z;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/oda/OdDbRawEntity.h"
+#include "platform/oda/OdDxfFiler.h"
 #include <charconv>
 
 void OdDbRawEntity::erase(bool erasing)
@@ -33,4 +34,10 @@ bool OdDbRawEntity::getGeomExtents(OdGeExtents3d& extents) const
             static_cast<OdDbEntity*>(id.stub()->object)->getGeomExtents(own);
     extents.addExt(own);
     return own.isValidExtents();
+}
+
+void OdDbRawEntity::dxfOutFields(OdDxfOut& out) const
+{
+    OdDbEntity::dxfOutFields(out);
+    out.raw(extraTags());
 }

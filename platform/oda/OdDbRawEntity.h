@@ -26,6 +26,7 @@ public:
     OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
     const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }
     void erase(bool erasing = true) override;
+    void dxfOutFields(OdDxfOut& out) const override;
     // From the points among the tags (group codes 10-18).
     bool getGeomExtents(OdGeExtents3d& extents) const override;
 

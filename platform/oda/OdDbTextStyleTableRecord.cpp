@@ -33,7 +33,7 @@ OdDbTextStyleTableRecord::Font OdDbTextStyleTableRecord::font() const
 void OdDbTextStyleTableRecord::setFont(const QString& typeface, bool bold, bool italic, int charset, int pitchAndFamily)
 {
     assertWriteEnabled();
-    const int64_t flags = (italic ? kItalic : 0) | (bold ? kBold : 0) | (int64_t(charset & 0xff) << 8) | (pitchAndFamily & 0xff);
+    const int64_t flags = (italic ? int64_t(kItalic) : 0) | (bold ? int64_t(kBold) : 0) | (int64_t(charset & 0xff) << 8) | (pitchAndFamily & 0xff);
     setXData({OdDbTypedValue(1001, kAcadApp), OdDbTypedValue(1000, typeface), OdDbTypedValue(1071, flags)});
 }
 

@@ -180,6 +180,16 @@ void OdDxfOut::utf8(int c, std::string_view value)
     m_data.append('\n');
 }
 
+void OdDxfOut::layerName(int c, const QString& name)
+{
+    static const QString invalid = QStringLiteral("<>/\\\":;?*|='");
+    QString written = name.isEmpty() ? QStringLiteral("0") : name;
+    for (QChar& ch : written)
+        if (invalid.contains(ch))
+            ch = QLatin1Char('_');
+    text(c, written);
+}
+
 void OdDxfOut::integer(int c, int64_t value)
 {
     code(c);

@@ -60,6 +60,8 @@ public:
     void text(int code, const char* ascii);
     void text(int code, const QString& value);
     void utf8(int code, std::string_view value);   // already UTF-8 (raw tags)
+    // A layer name; characters other programs refuse in names (<>/\":;?*|=') become "_".
+    void layerName(int code, const QString& name);
     void integer(int code, int64_t value);
     void real(int code, double value);
     void point(int code, const OdGePoint3d& p) { real(code, p.x); real(code + 10, p.y); real(code + 20, p.z); }

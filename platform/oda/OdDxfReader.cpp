@@ -162,7 +162,7 @@ private:
                     common.handle = stub->handle;
                 continue;
             }
-            if (tag.code == 102 && !tag.value.empty() && tag.value.front() == '{') {
+            if (tag.code == 102 && !seenMarker && !tag.value.empty() && tag.value.front() == '{') {
                 const bool xdictionary = tag.value == "{ACAD_XDICTIONARY";
                 if (!xdictionary)
                     object->appDataTags().append(tag.code, tag.value);
@@ -203,8 +203,12 @@ private:
                     continue;
                 }
             }
-            if (!object->dxfInTag(tag, m_in))
-                object->extraTags().append(tag.code, tag.value);
+            if (object->dxfInTag(tag, m_in))
+                continue;
+            // some writers put the common properties after the entity's own subclass
+            if (entity && entity->dxfInCommonTag(tag, m_in))
+                continue;
+            object->extraTags().append(tag.code, tag.value);
         }
         return common;
     }

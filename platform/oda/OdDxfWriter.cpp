@@ -150,7 +150,7 @@ private:
             m_out.subclass("AcDbEntity");
             if (begin.paperSpaceFlag)
                 m_out.integer(67, 1);
-            m_out.text(8, begin.layer);
+            m_out.layerName(8, begin.layer);
             m_out.subclass("AcDbBlockBegin");
             m_out.text(2, name);
             m_out.integer(70, block->blockFlags());
@@ -173,7 +173,7 @@ private:
             m_out.subclass("AcDbEntity");
             if (begin.paperSpaceFlag)
                 m_out.integer(67, 1);
-            m_out.text(8, begin.endLayer);
+            m_out.layerName(8, begin.endLayer);
             m_out.subclass("AcDbBlockEnd");
             m_out.raw(begin.endExtra);
         }
@@ -195,7 +195,7 @@ private:
         if (!m_out.isR12())
             m_out.handle(330, parent.handle());
         m_out.subclass("AcDbEntity");
-        m_out.text(8, end.layer);
+        m_out.layerName(8, end.layer);
     }
 
     void writeEntity(const OdDbEntity& entity)
@@ -231,7 +231,7 @@ private:
     {
         m_out.text(0, "POLYLINE");
         m_out.handle(5, polyline.handle());
-        m_out.text(8, polyline.layer());
+        m_out.layerName(8, polyline.layer());
         if (polyline.colorIndex() != OdDbEntity::kColorByLayer)
             m_out.integer(62, polyline.colorIndex());
         m_out.integer(66, 1);
@@ -239,13 +239,13 @@ private:
         m_out.integer(70, polyline.isClosed() ? 1 : 0);
         for (const auto& v : polyline.vertices()) {
             m_out.text(0, "VERTEX");
-            m_out.text(8, polyline.layer());
+            m_out.layerName(8, polyline.layer());
             m_out.point(10, {v.x, v.y, polyline.elevation()});
             if (v.bulge != 0)
                 m_out.real(42, v.bulge);
         }
         m_out.text(0, "SEQEND");
-        m_out.text(8, polyline.layer());
+        m_out.layerName(8, polyline.layer());
     }
 
     void writeObjects()
