@@ -1,1 +1,73 @@
+// Malformed input gives an error naming the file and the line, never a crash.
+#include "platform/oda/OdDbDatabase.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+struct BadInput {
+    const char* what;
+    const char* text;
+    int line;
+    const char* message;
+};
+
+const BadInput kBadInputs[] = {
+    {"truncated after a group code", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8", 7, "no value"},
+    {"bad group code", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\nXX\n0\n", 7, "bad group code"},
+    {"non-numeric coordinate", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n  0\nENDSEC\n  0\nEOF\n", 8, "number"},
+    {"non-numeric integer", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 62\n1x\n  0\nENDSEC\n  0\nEOF\n", 8, "integer"},
+    {"missing ENDSEC before EOF", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n  0\nEOF\n", 9, "ENDSEC"},
+    {"missing ENDSEC at the end", "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n", 8, "ENDSEC"},
+    {"section without a name", "  0\nSECTION\n  5\n1\n", 3, "name"},
+    {"not a section", "  0\nLINE\n  0\nEOF\n", 1, "SECTION"},
+    {"text that is not DXF", "hello world\nsecond line\n", 1, "bad group code"},
+    {"block without ENDBLK", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n  0\nEOF\n", 9, "ENDBLK"},
+};
+}
+
+TEST(DxfErrors, MalformedInputNamesFileAndLine)
+{
+    for (const BadInput& input : kBadInputs) {
+        try {
+            odReadDxfData(QByteArray(input.text), QStringLiteral("bad.dxf"));
+            ADD_FAILURE() << input.what << ": read without error";
+        } catch (const OdError& error) {
+            EXPECT_EQ(error.code(), eBadDxfSequence) << input.what << ": " << error.what();
+            const QString expected = QStringLiteral("bad.dxf: line %1:").arg(input.line);
+            EXPECT_TRUE(error.description().startsWith(expected)) << input.what << ": " << error.what();
+            EXPECT_TRUE(error.description().contains(QLatin1String(input.message), Qt::CaseInsensitive))
+                << input.what << ": " << error.what();
+        }
+    }
+}
+
+TEST(DxfErrors, EmptyAndMissingFilesAreRefusedByName)
+{
+    try {
+        odReadDxfData(QByteArray(), QStringLiteral("empty.dxf"));
+        ADD_FAILURE() << "an empty file was read";
+    } catch (const OdError& error) {
+        EXPECT_TRUE(error.description().startsWith(QLatin1String("empty.dxf"))) << error.what();
+    }
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.dxf"));
+    try {
+        odReadDrawing(missing);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const OdError& error) {
+        EXPECT_EQ(error.code(), eFileNotFound);
+        EXPECT_TRUE(error.description().contains(missing)) << error.what();
+    }
+}
+
+TEST(DxfErrors, AFileOnlyWithEntitiesGainsTheStructureOfADrawing)
+{
+    const char* text = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALLS\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n";
+    auto db = odReadDxfData(QByteArray(text), QStringLiteral("lines.dxf"));
+    EXPECT_EQ(db->originalFileVersion(), QStringLiteral("AC1009"));
+    EXPECT_FALSE(db->getModelSpaceId().isNull());
+    EXPECT_FALSE(db->getNamedObjectsDictionaryId().isNull());
+    OdGeExtents3d extents;
+    ASSERT_TRUE(db->computeExtents(extents));
+    EXPECT_EQ(extents.maxPoint, (OdGePoint3d{3, 4, 0}));
+}
