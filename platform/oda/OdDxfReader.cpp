@@ -125,7 +125,7 @@ private:
                 m_db.setVersionRaw(m_in.text(tag).trimmed());
             else if (header.back().name == QLatin1String("$HANDSEED") && tag.code == 5)
                 if (OdDbStub* seed = m_in.reference(tag))
-                    m_handseed = seed->handle;
+                    m_db.setHandseed(seed->handle);   // objects made while reading take handles above it
         }
     }
 
@@ -504,7 +504,6 @@ private:
 
     void finish()
     {
-        m_db.setHandseed(m_handseed);
         odEnsureDrawingStructure(m_db);
         for (auto& stub : m_db.stubsRaw()) {
             auto* reference = dynamic_cast<OdDbBlockReference*>(stub.object);
@@ -521,7 +520,6 @@ private:
     OdDxfIn m_in;
     OdDxfTokenizer m_tokens;
     Tags m_tags;
-    OdDbHandle m_handseed;
     bool m_sawSection = false;
 };
 

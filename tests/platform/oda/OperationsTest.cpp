@@ -1,1 +1,287 @@
+// Operations between drawings and on a drawing: audit with fixing, wblock, insert,
+// wblockCloneObjects, explode; and new drawings of every version open in ezdxf.
+#include "OdaTestSupport.h"
+#include "platform/oda/OdDbAttribute.h"
+#include "platform/oda/OdDbAttributeDefinition.h"
+#include "platform/oda/OdDbAuditInfo.h"
+#include "platform/oda/OdDbBlockReference.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
+#include "platform/oda/OdDbCircle.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbDictionary.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
+#include "platform/oda/OdDbLine.h"
+#include "platform/oda/OdDbPolyline.h"
+#include "platform/oda/OdDbRegAppTableRecord.h"
+#include "platform/oda/OdDbText.h"
+#include "platform/oda/OdDbXrecord.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace {
+
+OdDbBlockTableRecordPtr block(OdDbObjectId id, OdDb::OpenMode mode = OdDb::kForRead)
+{
+    return id.openObjectAs<OdDbBlockTableRecord>(mode);
+}
+
+OdDbObjectId addLayer(OdDbDatabase& db, const QString& name, int color)
+{
+    auto layer = OdDbLayerTableRecord::createObject();
+    layer->setName(name);
+    layer->setColorIndex(color);
+    return db.getLayerTableId().openObjectAs<OdDbSymbolTable>(OdDb::kForWrite)->add(layer);
+}
+
+void addApp(OdDbDatabase& db, const QString& name)
+{
+    auto app = OdDbRegAppTableRecord::createObject();
+    app->setName(name);
+    db.getRegAppTableId().openObjectAs<OdDbSymbolTable>(OdDb::kForWrite)->add(app);
+}
+
+OdDbObjectId addBlock(OdDbDatabase& db, const QString& name)
+{
+    auto record = OdDbBlockTableRecord::createObject();
+    record->setName(name);
+    return db.getBlockTableId().openObjectAs<OdDbSymbolTable>(OdDb::kForWrite)->add(record);
+}
+
+OdDbObjectId addLine(OdDbObjectId owner, OdGePoint3d a, OdGePoint3d b, const QString& layer = QStringLiteral("0"))
+{
+    auto line = OdDbLine::createObject();
+    line->setStartPoint(a);
+    line->setEndPoint(b);
+    line->setLayer(layer);
+    return block(owner, OdDb::kForWrite)->appendOdDbEntity(line);
+}
+
+OdDbObjectId addReference(OdDbObjectId owner, OdDbObjectId definition, OdGePoint3d at, double rotation = 0, double scale = 1)
+{
+    auto reference = OdDbBlockReference::createObject();
+    reference->setBlockTableRecord(definition);
+    reference->setPosition(at);
+    reference->setRotation(rotation);
+    reference->setScaleFactors({scale, scale, scale});
+    const OdDbObjectId id = block(owner, OdDb::kForWrite)->appendOdDbEntity(reference);
+    auto placed = id.openObjectAs<OdDbBlockReference>(OdDb::kForWrite);
+    for (const auto& defId : block(definition)->attributeDefinitionIds()) {
+        auto attribute = OdDbAttribute::createObject();
+        attribute->setAttributeFromBlock(*defId.openObjectAs<OdDbAttributeDefinition>(), placed->placement());
+        placed->appendAttribute(attribute);
+    }
+    return id;
+}
+
+// A symbol SYM on layer L1: a line, an attribute definition TAG and a nested INNER circle.
+OdDbObjectId addSymbol(OdDbDatabase& db)
+{
+    addLayer(db, QStringLiteral("L1"), 5);
+    const OdDbObjectId inner = addBlock(db, QStringLiteral("INNER"));
+    auto circle = OdDbCircle::createObject();
+    circle->setRadius(1);
+    block(inner, OdDb::kForWrite)->appendOdDbEntity(circle);
+    const OdDbObjectId symbol = addBlock(db, QStringLiteral("SYM"));
+    addLine(symbol, {0, 0, 0}, {1, 0, 0}, QStringLiteral("L1"));
+    auto definition = OdDbAttributeDefinition::createObject();
+    definition->setTag(QStringLiteral("TAG"));
+    definition->setTextString(QStringLiteral("K1"));
+    block(symbol, OdDb::kForWrite)->appendOdDbEntity(definition);
+    addReference(symbol, inner, {5, 0, 0});
+    return symbol;
+}
+
+QStringList entityTypes(OdDbObjectId owner)
+{
+    QStringList types;
+    for (const auto& id : block(owner)->entityIds())
+        types << id.openObject()->dxfName();
+    types.sort();
+    return types;
+}
+
+} // namespace
+
+TEST(Operations, AuditFindsAndFixesMissingBlocksLayersAndApplications)
+{
+    const char* text =
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nINSERT\n  5\nA1\n  8\n0\n  2\nMISSING\n 10\n0\n 20\n0\n"
+        "  0\nLINE\n  5\nA2\n  8\nNOLAYER\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+        "  0\nCIRCLE\n  5\nA3\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n1001\nUNREGISTERED\n1000\nx\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    auto db = odReadDxfData(QByteArray(text), QStringLiteral("broken.dxf"));
+
+    OdDbAuditInfo check;
+    db->audit(check);
+    EXPECT_EQ(check.numErrors(), 3);
+    EXPECT_EQ(check.numFixes(), 0);
+    EXPECT_EQ(check.reportLines().size(), 3);
+    EXPECT_FALSE(db->getOdDbObjectId(OdDbHandle(0xA1)).isErased());
+
+    OdDbAuditInfo fix;
+    fix.setFixErrors(true);
+    db->audit(fix);
+    EXPECT_EQ(fix.numErrors(), 3);
+    EXPECT_EQ(fix.numFixes(), 3);
+    EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0xA1)).isErased());
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0xA2)).openObjectAs<OdDbLine>()->layer(), QStringLiteral("0"));
+    EXPECT_TRUE(db->getRegAppTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("UNREGISTERED")));
+
+    OdDbAuditInfo again;
+    db->audit(again);
+    EXPECT_EQ(again.numErrors(), 0);
+}
+
+TEST(Operations, WblockAndInsertCarryABlockWithItsRecordsAndNestedBlocks)
+{
+    auto source = OdDbDatabase::createEmpty();
+    const OdDbObjectId symbol = addSymbol(*source);
+
+    auto written = source->wblock(symbol);
+    EXPECT_EQ(entityTypes(written->getModelSpaceId()), (QStringList{QStringLiteral("ATTDEF"), QStringLiteral("INSERT"), QStringLiteral("LINE")}));
+    auto layers = written->getLayerTableId().openObjectAs<OdDbSymbolTable>();
+    ASSERT_TRUE(layers->has(QStringLiteral("L1")));
+    EXPECT_EQ(layers->getAt(QStringLiteral("L1")).openObjectAs<OdDbLayerTableRecord>()->colorIndex(), 5);
+    EXPECT_TRUE(written->getBlockTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("INNER")));
+
+    auto target = OdDbDatabase::createEmpty();
+    const OdDbObjectId inserted = target->insert(QStringLiteral("SYM"), *written);
+    EXPECT_EQ(block(inserted)->getName(), QStringLiteral("SYM"));
+    EXPECT_EQ(entityTypes(inserted), (QStringList{QStringLiteral("ATTDEF"), QStringLiteral("INSERT"), QStringLiteral("LINE")}));
+    // inserting again replaces the block's content rather than adding to it
+    EXPECT_EQ(target->insert(QStringLiteral("SYM"), *written), inserted);
+    EXPECT_EQ(block(inserted)->entityIds().size(), 3u);
+    auto nested = block(inserted)->entityIds();
+    for (const auto& id : nested) {
+        if (auto reference = id.tryOpenObjectAs<OdDbBlockReference>()) {
+            EXPECT_EQ(block(reference->blockTableRecord())->getName(), QStringLiteral("INNER"));
+        }
+    }
+    EXPECT_NO_THROW(odWriteDxfData(*target, QStringLiteral("AC1032")));
+}
+
+TEST(Operations, WblockCloneObjectsBringsRecordsReplacingOrKeepingDuplicates)
+{
+    for (const auto drc : {OdDb::kDrcReplace, OdDb::kDrcIgnore}) {
+        SCOPED_TRACE(drc);
+        auto source = OdDbDatabase::createEmpty();
+        const OdDbObjectId symbol = addSymbol(*source);
+        addApp(*source, QStringLiteral("RUR_VX"));
+        const OdDbObjectId reference = addReference(source->getModelSpaceId(), symbol, {10, 0, 0});
+        reference.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setXData({{1001, u"RUR_VX"}, {1000, u"K"}});
+        const OdDbObjectId line = addLine(source->getModelSpaceId(), {0, 0, 0}, {3, 0, 0}, QStringLiteral("L1"));
+
+        auto target = OdDbDatabase::createEmpty();
+        addLayer(*target, QStringLiteral("L1"), 1);
+        const OdDbObjectIdArray copies = source->wblockCloneObjects({reference, line}, target->getModelSpaceId(), drc);
+        ASSERT_EQ(copies.size(), 2u);
+        EXPECT_EQ(copies[0].database(), target.get());
+
+        auto copied = copies[0].openObjectAs<OdDbBlockReference>();
+        EXPECT_EQ(block(copied->blockTableRecord())->getName(), QStringLiteral("SYM"));
+        EXPECT_EQ(copied->xData(QStringLiteral("RUR_VX")).at(1).string(), QStringLiteral("K"));
+        EXPECT_TRUE(target->getRegAppTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("RUR_VX")));
+        ASSERT_EQ(copied->attributeIds().size(), 1u);
+        EXPECT_EQ(copied->attributeIds()[0].openObjectAs<OdDbAttribute>()->textString(), QStringLiteral("K1"));
+        EXPECT_EQ(copied->attributeIds()[0].openObject()->ownerId(), copies[0]);
+
+        const OdDbObjectId layer = target->getLayerTableId().openObjectAs<OdDbSymbolTable>()->getAt(QStringLiteral("L1"));
+        EXPECT_EQ(layer.openObjectAs<OdDbLayerTableRecord>()->colorIndex(), drc == OdDb::kDrcReplace ? 5 : 1);
+        EXPECT_EQ(target->getLayerTableId().openObjectAs<OdDbSymbolTable>()->recordIds().size(), 2u);
+        EXPECT_NO_THROW(odWriteDxfData(*target, QStringLiteral("AC1032")));
+    }
+}
+
+TEST(Operations, ExplodePlacesTheBlockEntities)
+{
+    auto db = OdDbDatabase::createEmpty();
+    const OdDbObjectId definition = addBlock(*db, QStringLiteral("B"));
+    addLine(definition, {0, 0, 0}, {1, 0, 0});
+    auto circle = OdDbCircle::createObject();
+    circle->setCenter({1, 0, 0});
+    circle->setRadius(1);
+    block(definition, OdDb::kForWrite)->appendOdDbEntity(circle);
+    const OdDbObjectId reference = addReference(db->getModelSpaceId(), definition, {10, 0, 0}, M_PI / 2, 2);
+
+    std::vector<OdDbEntityPtr> parts;
+    EXPECT_TRUE(reference.openObjectAs<OdDbBlockReference>()->explode(parts));
+    ASSERT_EQ(parts.size(), 2u);
+    auto line = parts[0].cast<OdDbLine>();
+    ASSERT_TRUE(line);
+    EXPECT_NEAR(line->startPoint().x, 10, 1e-9);
+    EXPECT_NEAR(line->endPoint().x, 10, 1e-9);
+    EXPECT_NEAR(line->endPoint().y, 2, 1e-9);
+    auto placed = parts[1].cast<OdDbCircle>();
+    ASSERT_TRUE(placed);
+    EXPECT_NEAR(placed->radius(), 2, 1e-9);
+    EXPECT_NEAR(placed->center().y, 2, 1e-9);
+    EXPECT_FALSE(parts[0]->isDBRO());
+    // the block itself is untouched
+    EXPECT_EQ(block(definition)->entityIds()[0].openObjectAs<OdDbLine>()->endPoint(), (OdGePoint3d{1, 0, 0}));
+}
+
+TEST(Operations, NewDrawingsOfEveryVersionOpenInEzdxfWithoutAuditErrors)
+{
+    QTemporaryDir dir;
+    auto db = OdDbDatabase::createEmpty();
+    const OdDbObjectId symbol = addSymbol(*db);
+    addApp(*db, QStringLiteral("RUR_VX"));
+    const OdDbObjectId reference = addReference(db->getModelSpaceId(), symbol, {3, 4, 0});
+    reference.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setXData({{1001, u"RUR_VX"}, {1000, u"Ação"}, {1070, 1}});
+    auto polyline = OdDbPolyline::createObject();
+    polyline->addVertexAt(0, 0, 0);
+    polyline->addVertexAt(1, 5, 0, 0.5);
+    block(db->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(polyline);
+    auto nod = db->getNamedObjectsDictionaryId().openObjectAs<OdDbDictionary>(OdDb::kForWrite);
+    auto record = OdDbXrecord::createObject();
+    record->setFromRbChain({{1, u"x"}, {2, u"BT-1"}});
+    nod->setAt(QStringLiteral("VX_CABOS"), record);
+
+    QStringList paths;
+    for (const char* version : {"AC1009", "AC1012", "AC1014", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"}) {
+        const QString path = dir.filePath(QStringLiteral("%1.dxf").arg(QLatin1String(version)));
+        odWriteDrawing(*db, path, QLatin1String(version));
+        auto back = odReadDrawing(path);
+        EXPECT_EQ(back->originalFileVersion(), QLatin1String(version));
+        EXPECT_EQ(back->getOdDbObjectId(reference.handle()).openObjectAs<OdDbBlockReference>()->xData(QStringLiteral("RUR_VX")).at(1).string(),
+                  QStringLiteral("Ação"));
+        paths << path;
+    }
+    if (!hasEzdxf())
+        GTEST_SKIP() << "ezdxf not available";
+    const QString check = QStringLiteral(
+        "import sys, ezdxf\n"
+        "for p in sys.argv[1:]:\n"
+        "    d = ezdxf.readfile(p)\n"
+        "    a = d.audit()\n"
+        "    types = sorted(e.dxftype() for e in d.modelspace())\n"
+        "    print(p, 'ERRORS' if a.has_errors else 'OK', [str(e.message) for e in a.errors][:3], types)\n");
+    bool ok = false;
+    const QString report = runPython(QStringList{QStringLiteral("-c"), check} + paths, &ok);
+    ASSERT_TRUE(ok) << report.toStdString();
+    for (const QString& line : report.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(line.contains(QLatin1String(" OK "))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QLatin1String("'INSERT'")) && line.contains(QLatin1String("POLYLINE"))) << line.toStdString();
+    }
+}
+
+TEST(Operations, SavingReplacesTheFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drawing.dxf"));
+    auto db = OdDbDatabase::createEmpty();
+    addLine(db->getModelSpaceId(), {0, 0, 0}, {1, 1, 0});
+    odWriteDrawing(*db, path, QStringLiteral("AC1018"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll();
+    file.close();
+    EXPECT_TRUE(first.endsWith("EOF\n"));
+    // an unknown version fails before the file is touched
+    EXPECT_THROW(odWriteDrawing(*db, path, QStringLiteral("AC2000")), OdError);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), first);
+    EXPECT_THROW(odWriteDrawing(*db, dir.filePath(QStringLiteral("no/such/folder.dxf")), QStringLiteral("AC1018")), OdError);
+}
