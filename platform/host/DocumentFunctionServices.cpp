@@ -27,6 +27,7 @@ int DocumentFunctionServices::defineFunction(const char16_t* name, FunctionHandl
     const QString functionName = text(name);
     if (functionName.isEmpty() || !handler)
         return RTERROR;
+    m_defined.insert(functionName.toUpper(), handler);
     m_document.interpreter().defineBuiltin(
         functionName,
         [this, functionName, handler](Interpreter&, const Args& args) { return callHandler(functionName, handler, args); },
@@ -40,11 +41,14 @@ int DocumentFunctionServices::undefineFunction(const char16_t* name)
     if (!is(in.global(text(name)), Type::ExSubr))
         return RTERROR;  // a variable or a function of the script keeps its value
     in.setGlobal(text(name), nullptr);
+    m_defined.remove(text(name).toUpper());
     return RTNORM;
 }
 
 Value DocumentFunctionServices::callHandler(const QString& name, FunctionHandler handler, const Args& args)
 {
+    if (m_defined.value(name.toUpper()) != handler)
+        fail(QStringLiteral("no function definition: %1").arg(name.toUpper()));
     m_calls.push_back(Call{args, std::nullopt});
     struct Pop {
         std::vector<Call>& calls;

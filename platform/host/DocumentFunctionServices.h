@@ -5,6 +5,7 @@
 #include "platform/host/FxFunctionServices.h"
 #include "platform/host/lisp/Value.h"
 
+#include <QHash>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,9 @@ private:
     int setResult(lisp::Value value);
 
     CHostDocument& m_document;
+    // What is defined now: a copy of an undefined function kept in a variable
+    // must not reach a handler whose module may be gone.
+    QHash<QString, FunctionHandler> m_defined;
     std::vector<Call> m_calls;  // innermost last: handlers may call back into Lisp
 };
 

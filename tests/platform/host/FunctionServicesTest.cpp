@@ -198,10 +198,12 @@ TEST_F(FunctionServices, PrintFormatsOntoTheCommandLine)
 
 TEST_F(FunctionServices, UndefineRemovesOnlyModuleFunctions)
 {
-    host::Evaluate("(setq plainvar 1)");
+    host::Evaluate("(setq plainvar 1 kept result)");
     EXPECT_EQ(services()->undefineFunction(u"plainvar"), RTERROR);
     EXPECT_EQ(services()->undefineFunction(u"result"), RTNORM);
     EXPECT_EQ(host::Evaluate("(list plainvar (boundp 'result))").value, "(1 nil)");
+    // A copy kept in a variable no longer reaches the handler.
+    EXPECT_EQ(host::Evaluate("(kept 1)").output, "; error: no function definition: RESULT\n");
 }
 
 TEST_F(FunctionServices, RunCommandReachesTheCommandTable)
