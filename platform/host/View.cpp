@@ -15,6 +15,20 @@ QHash<const OdDbDatabase*, ViewWindow>& views()
     return all;
 }
 
+// VIEWCTR and VIEWSIZE are header variables of every drawing file; one read
+// from a file that lacks them gets them here, so getvar answers.
+void storeHeaderVariable(OdDbDatabase& database, const QString& name, const QVariant& value,
+                         std::initializer_list<int> groupCodes)
+{
+    if (database.setSysVar(name, value))
+        return;
+    OdDbDatabase::HeaderVariable variable{QLatin1Char('$') + name, {}};
+    for (int code : groupCodes)
+        variable.values.append(code, "0");
+    database.header().push_back(std::move(variable));
+    database.setSysVar(name, value);
+}
+
 bool extentsView(const OdDbDatabase& database, ViewWindow& view)
 {
     OdGeExtents3d extents;
@@ -42,8 +56,8 @@ ViewWindow ActiveView(const OdDbDatabase& database)
 void SetActiveView(OdDbDatabase& database, const ViewWindow& view)
 {
     views().insert(&database, view);
-    database.setSysVar(QStringLiteral("VIEWCTR"), QVariantList{view.centerX, view.centerY, 0.0});
-    database.setSysVar(QStringLiteral("VIEWSIZE"), view.height);
+    storeHeaderVariable(database, QStringLiteral("VIEWCTR"), QVariantList{view.centerX, view.centerY, 0.0}, {10, 20});
+    storeHeaderVariable(database, QStringLiteral("VIEWSIZE"), view.height, {40});
 }
 
 bool ZoomExtents(OdDbDatabase& database)
