@@ -1,7 +1,7 @@
 #include "src/module/EntryPoint.h"
 
 #include "platform/host/FxSystemServices.h"
-#include "src/module/DatabaseShutdown.h"
+#include "src/db/DBConnection.h"
 #include "src/module/HostText.h"
 
 namespace {
@@ -46,7 +46,7 @@ void CCEntryPoint::UninitModule()
             manager->removeReactor(this);
         }
         UnloadCleanup();
-        DestroyDatabaseConnection();
+        CDBConnection::DestroyInstance();
     } catch (...) {
     }
 }
