@@ -214,7 +214,8 @@ TEST_F(DrawingAuditTest, ObjectOfWrongClassEndsTheCallKeepingEarlierRepairs)
         virtuals->setAt("V7", OdDbDictionary::createObject());
     }
     const host::Evaluation call = audit();
-    EXPECT_FALSE(call.ok());
+    EXPECT_EQ(call.value, "nil");
+    EXPECT_TRUE(call.output.contains("V7") || call.output.contains(handleOf("V7"))) << call.output.toStdString();
     EXPECT_FALSE(call.output.contains(UtilMessage(51)));
     EXPECT_EQ(virtualItems("V2"), QStringList{Item("RELACAO", "REL_" + handleOf("V2"))}) << "step 1 ran up to V7";
     EXPECT_FALSE(virtualEntry("V4").isErased()) << "step 2 never ran";
