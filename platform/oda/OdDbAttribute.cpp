@@ -22,7 +22,7 @@ void OdDbAttribute::setAttributeFromBlock(const OdDbAttributeDefinition& definit
 bool OdDbAttribute::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
     switch (tag.code) {
-    case 2: m_tag = in.text(tag); return true;
+    case 2: m_tag = in.name(tag); return true;
     case 70: m_flags = int(in.integer(tag)); return true;
     case 73: m_fieldLength = int(in.integer(tag)); return true;
     case 74: verticalModeRaw() = int(in.integer(tag)); return true;

@@ -134,7 +134,7 @@ bool OdDbBlockReference::transformBy(const OdGePlacement& placement)
 bool OdDbBlockReference::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
     switch (tag.code) {
-    case 2: m_blockName = in.text(tag); return true;
+    case 2: m_blockName = in.name(tag); return true;
     case 10: m_position.x = in.real(tag); return true;
     case 20: m_position.y = in.real(tag); return true;
     case 30: m_position.z = in.real(tag); return true;

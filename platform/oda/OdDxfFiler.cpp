@@ -119,8 +119,12 @@ OdDbTypedValue OdDxfIn::typed(const OdDxfTag& tag) const
     }
 }
 
-void OdDxfIn::appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag) const
+void OdDxfIn::appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag)
 {
+    if (tag.code == 1001) {   // the same few application names on every object
+        chain.emplace_back(tag.code, name(tag));
+        return;
+    }
     if (!chain.empty() && chain.back().kind() == OdDxfValueKind::kPoint
         && (tag.code == chain.back().code() + 10 || tag.code == chain.back().code() + 20)) {
         OdGePoint3d p = chain.back().point();

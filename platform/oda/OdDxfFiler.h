@@ -35,7 +35,7 @@ public:
     // The tag's value as a typed value of its group code (points: x only).
     OdDbTypedValue typed(const OdDxfTag& tag) const;
     // Appends the tag to a data chain; y and z of a point join their x.
-    void appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag) const;
+    void appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag);
     OdDbDatabase& database() { return m_database; }
     const QString& fileName() const { return m_fileName; }
     // The subclass marker (100) most recently read in the current object.

@@ -303,15 +303,21 @@ private:
     {
         OdDbSymbolTable* blocks = odEnsureTable(m_db, QStringLiteral("BLOCK_RECORD"));
         const OdDbObjectId id = blocks->getAt(name);
-        return id.isValid() ? static_cast<OdDbBlockTableRecord*>(id.stub()->object) : nullptr;
+        // a damaged file can put other records in the block table
+        return id.isValid() ? dynamic_cast<OdDbBlockTableRecord*>(id.stub()->object) : nullptr;
     }
 
+    // Looked up once: every entity of the ENTITIES section asks for its space.
     OdDbBlockTableRecord* space(bool paper)
     {
+        OdDbBlockTableRecord*& cached = m_spaces[paper ? 1 : 0];
+        if (cached)
+            return cached;
         const QString name = paper ? OdDbBlockTableRecord::paperSpaceName() : OdDbBlockTableRecord::modelSpaceName();
-        if (OdDbBlockTableRecord* block = blockByName(name))
-            return block;
-        return odAddBlock(m_db, name);
+        cached = blockByName(name);
+        if (!cached)
+            cached = odAddBlock(m_db, name);
+        return cached;
     }
 
     void readBlocks()
@@ -440,6 +446,8 @@ private:
                 owner = space(paper);
             }
             const OdDbObjectId id = add(entity, common.handle, child ? parent->objectId().stub() : owner->objectId().stub());
+            if (auto* reference = dynamic_cast<OdDbBlockReference*>(entity))
+                m_references.push_back(reference);
             if (child) {
                 if (auto* reference = dynamic_cast<OdDbBlockReference*>(parent))
                     reference->appendAttributeRaw(id);
@@ -505,13 +513,19 @@ private:
     void finish()
     {
         odEnsureDrawingStructure(m_db);
-        for (auto& stub : m_db.stubsRaw()) {
-            auto* reference = dynamic_cast<OdDbBlockReference*>(stub.object);
-            if (!reference || !reference->blockTableRecord().isNull())
+        // block names ignore case; one index instead of a table scan per reference
+        QHash<QString, OdDbStub*> blocks;
+        for (const OdDbObjectId& id : odEnsureTable(m_db, QStringLiteral("BLOCK_RECORD"))->recordIds()) {
+            auto* block = dynamic_cast<OdDbBlockTableRecord*>(id.stub()->object);
+            const QString key = block ? block->getName().toCaseFolded() : QString();
+            if (block && !blocks.contains(key))
+                blocks.insert(key, id.stub());
+        }
+        for (OdDbBlockReference* reference : m_references) {
+            if (!reference->blockTableRecord().isNull())
                 continue;
-            QString name = reference->blockNameRaw();
-            if (OdDbBlockTableRecord* block = blockByName(name))
-                reference->setBlockRaw(block->objectId().stub());
+            if (OdDbStub* block = blocks.value(reference->blockNameRaw().toCaseFolded()))
+                reference->setBlockRaw(block);
         }
         m_db.referencesChanged();
     }
@@ -521,6 +535,8 @@ private:
     OdDxfTokenizer m_tokens;
     Tags m_tags;
     bool m_sawSection = false;
+    OdDbBlockTableRecord* m_spaces[2] = {nullptr, nullptr};   // model, paper
+    std::vector<OdDbBlockReference*> m_references;            // their blocks are found at the end
 };
 
 bool isDwg(const QByteArray& data)
