@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,18 +34,21 @@ bool is(const OdDxfTag& tag, int code, std::string_view value) { return tag.code
 
 QString latin(std::string_view v) { return QString::fromUtf8(v.data(), qsizetype(v.size())); }
 
-OdDbEntity* newEntity(std::string_view type)
+// The entity class for a DXF type; raw tells that the type is kept as raw tags.
+std::unique_ptr<OdDbEntity> newEntity(std::string_view type, bool& raw)
 {
-    if (type == "INSERT") return new OdDbBlockReference;
-    if (type == "ATTRIB") return new OdDbAttribute;
-    if (type == "ATTDEF") return new OdDbAttributeDefinition;
-    if (type == "TEXT") return new OdDbText;
-    if (type == "LWPOLYLINE") return new OdDbPolyline;
-    if (type == "LINE") return new OdDbLine;
-    if (type == "CIRCLE") return new OdDbCircle;
-    if (type == "ELLIPSE") return new OdDbEllipse;
-    if (type == "POINT") return new OdDbPoint;
-    return new OdDbRawEntity(latin(type));
+    raw = false;
+    if (type == "INSERT") return std::make_unique<OdDbBlockReference>();
+    if (type == "ATTRIB") return std::make_unique<OdDbAttribute>();
+    if (type == "ATTDEF") return std::make_unique<OdDbAttributeDefinition>();
+    if (type == "TEXT") return std::make_unique<OdDbText>();
+    if (type == "LWPOLYLINE") return std::make_unique<OdDbPolyline>();
+    if (type == "LINE") return std::make_unique<OdDbLine>();
+    if (type == "CIRCLE") return std::make_unique<OdDbCircle>();
+    if (type == "ELLIPSE") return std::make_unique<OdDbEllipse>();
+    if (type == "POINT") return std::make_unique<OdDbPoint>();
+    raw = true;
+    return std::make_unique<OdDbRawEntity>(latin(type));
 }
 
 class DxfReader {
@@ -148,11 +152,10 @@ private:
     };
 
     // Hands the tags to the object: handle, application groups, owner, common entity
-    // part, class fields, XData.
-    Common parse(OdDbObject* object, const Tags& tags, bool keepMarkers)
+    // part (entity is the object itself, or null for other objects), class fields, XData.
+    Common parse(OdDbObject* object, OdDbEntity* entity, const Tags& tags, bool keepMarkers)
     {
         Common common;
-        auto* entity = dynamic_cast<OdDbEntity*>(object);
         bool seenMarker = false, inEntityPart = false;
         m_in.setSubclass({});
         for (size_t i = 0; i < tags.size(); ++i) {
@@ -213,20 +216,18 @@ private:
         return common;
     }
 
-    // Adds a read object under its handle (a fresh one when missing or taken twice).
-    OdDbObjectId add(OdDbObject* object, OdDbHandle handle, OdDbStub* owner)
+    // Adds a read object under its handle (a fresh one when missing or taken twice);
+    // the database owns it from then on.
+    template <class T> OdDbObjectId add(std::unique_ptr<T> object, OdDbHandle handle, OdDbStub* owner)
     {
         if (!handle.isNull()) {
             OdDbStub* stub = m_db.stubFor(handle);
             if (stub->object)
                 handle = OdDbHandle();
         }
-        try {
-            return m_db.addObject(object, OdDbObjectId(owner), handle);
-        } catch (...) {
-            delete object;
-            throw;
-        }
+        const OdDbObjectId id = m_db.addObject(object.get(), OdDbObjectId(owner), handle);
+        object.release();
+        return id;
     }
 
     void readTables()
@@ -239,7 +240,8 @@ private:
                 m_in.fail(tag, QStringLiteral("unexpected group code %1 in TABLES").arg(tag.code));
             if (tag.value == "TABLE") {
                 collect(m_tags);
-                auto* head = new OdDbSymbolTable;
+                // held until added: a bad value in its tags must not leak it
+                auto head = std::make_unique<OdDbSymbolTable>();
                 for (const auto& t : m_tags)
                     if (t.code == 2) {
                         head->setTableName(m_in.text(t));
@@ -253,10 +255,10 @@ private:
                     else
                         rest.push_back(t);
                 }
-                const Common common = parse(head, rest, true);
+                const Common common = parse(head.get(), nullptr, rest, true);
                 const OdDbObjectId existing = m_db.getTableId(head->tableName());
                 if (existing.isValid()) {
-                    delete head;   // a table listed twice: its records join the first
+                    // a table listed twice: its records join the first
                     table = static_cast<OdDbSymbolTable*>(existing.stub()->object);
                 } else {
                     // the AcDbSymbolTable marker is written by the table itself
@@ -270,10 +272,10 @@ private:
                         kept.append(code, value);
                     });
                     head->extraTags() = kept;
-                    const OdDbObjectId id = add(head, common.handle, nullptr);
+                    table = head.get();
+                    const OdDbObjectId id = add(std::move(head), common.handle, nullptr);
                     m_db.tablesRaw().push_back(id);
                     m_db.setTableIdsRaw();
-                    table = head;
                 }
             } else if (tag.value == "ENDTAB") {
                 collect(m_tags);
@@ -282,9 +284,9 @@ private:
                 if (!table)
                     m_in.fail(tag, QStringLiteral("table record %1 outside a table").arg(latin(tag.value)));
                 collect(m_tags);
-                OdDbSymbolTableRecord* record = newRecord(tag.value);
-                const Common common = parse(record, m_tags, false);
-                const OdDbObjectId id = add(record, common.handle, table->objectId().stub());
+                std::unique_ptr<OdDbSymbolTableRecord> record(newRecord(tag.value));
+                const Common common = parse(record.get(), nullptr, m_tags, false);
+                const OdDbObjectId id = add(std::move(record), common.handle, table->objectId().stub());
                 table->appendRecordRaw(id);
             }
         }
@@ -409,6 +411,7 @@ private:
     {
         OdDxfTag tag;
         OdDbEntity* parent = nullptr;   // INSERT or POLYLINE whose ATTRIB/VERTEX follow
+        OdDbBlockReference* parentReference = nullptr;   // the parent when an INSERT
         while (true) {
             if (!m_tokens.peek(tag))
                 m_in.fail(m_tokens.line(), QStringLiteral("missing ENDSEC (file truncated)"));
@@ -430,12 +433,15 @@ private:
             collect(m_tags);
             if (tag.value == "SEQEND") {
                 if (parent)
-                    readSequenceEnd(parent);
+                    readSequenceEnd(parentReference ? &parentReference->sequenceEnd() : &static_cast<OdDbRawEntity*>(parent)->sequenceEnd());
                 parent = nullptr;
+                parentReference = nullptr;
                 continue;
             }
-            OdDbEntity* entity = newEntity(tag.value);
-            const Common common = parse(entity, m_tags, dynamic_cast<OdDbRawEntity*>(entity) != nullptr);
+            bool raw = false;
+            std::unique_ptr<OdDbEntity> read = newEntity(tag.value, raw);
+            OdDbEntity* entity = read.get();
+            const Common common = parse(entity, entity, m_tags, raw);
             const bool child = (tag.value == "ATTRIB" || tag.value == "VERTEX") && parent;
             OdDbBlockTableRecord* owner = block;
             if (!child && !owner) {
@@ -445,20 +451,24 @@ private:
                         paper = m_in.integer(t) != 0;
                 owner = space(paper);
             }
-            const OdDbObjectId id = add(entity, common.handle, child ? parent->objectId().stub() : owner->objectId().stub());
-            if (auto* reference = dynamic_cast<OdDbBlockReference*>(entity))
-                m_references.push_back(reference);
+            const OdDbObjectId id = add(std::move(read), common.handle, child ? parent->objectId().stub() : owner->objectId().stub());
+            if (tag.value == "INSERT")
+                m_references.push_back(static_cast<OdDbBlockReference*>(entity));
             if (child) {
-                if (auto* reference = dynamic_cast<OdDbBlockReference*>(parent))
-                    reference->appendAttributeRaw(id);
+                if (parentReference)
+                    parentReference->appendAttributeRaw(id);
                 else
                     static_cast<OdDbRawEntity*>(parent)->appendSubEntityRaw(id);
                 continue;
             }
             owner->appendEntityRaw(id);
             parent = nullptr;
-            if (tag.value == "POLYLINE" || (tag.value == "INSERT" && hasAttributesFollow()))
+            parentReference = nullptr;
+            if (tag.value == "POLYLINE" || (tag.value == "INSERT" && hasAttributesFollow())) {
                 parent = entity;
+                if (tag.value == "INSERT")
+                    parentReference = static_cast<OdDbBlockReference*>(entity);
+            }
         }
     }
 
@@ -470,13 +480,8 @@ private:
         return false;
     }
 
-    void readSequenceEnd(OdDbEntity* parent)
+    void readSequenceEnd(OdDbSequenceEnd* end)
     {
-        OdDbSequenceEnd* end = nullptr;
-        if (auto* reference = dynamic_cast<OdDbBlockReference*>(parent))
-            end = &reference->sequenceEnd();
-        else
-            end = &static_cast<OdDbRawEntity*>(parent)->sequenceEnd();
         for (const auto& t : m_tags) {
             if (t.code == 5) {
                 if (OdDbStub* stub = m_in.reference(t))
@@ -496,16 +501,17 @@ private:
             if (tag.code != 0)
                 m_in.fail(tag, QStringLiteral("expected an object, found group code %1").arg(tag.code));
             collect(m_tags);
-            OdDbObject* object = nullptr;
-            if (tag.value == "DICTIONARY")
-                object = new OdDbDictionary;
-            else if (tag.value == "XRECORD")
-                object = new OdDbXrecord;
+            std::unique_ptr<OdDbObject> object;
+            const bool dictionary = tag.value == "DICTIONARY", raw = !dictionary && tag.value != "XRECORD";
+            if (dictionary)
+                object = std::make_unique<OdDbDictionary>();
+            else if (!raw)
+                object = std::make_unique<OdDbXrecord>();
             else
-                object = new OdDbRawObject(latin(tag.value));
-            const Common common = parse(object, m_tags, dynamic_cast<OdDbRawObject*>(object) != nullptr);
-            const OdDbObjectId id = add(object, common.handle, common.owner);
-            if (m_db.getNamedObjectsDictionaryId().isNull() && dynamic_cast<OdDbDictionary*>(object))
+                object = std::make_unique<OdDbRawObject>(latin(tag.value));
+            const Common common = parse(object.get(), nullptr, m_tags, raw);
+            const OdDbObjectId id = add(std::move(object), common.handle, common.owner);
+            if (m_db.getNamedObjectsDictionaryId().isNull() && dictionary)
                 m_db.setNamedObjectsDictionaryRaw(id);
         }
     }
@@ -550,17 +556,29 @@ bool isDwg(const QByteArray& data)
     return true;
 }
 
+// Eight bytes at a time: every file is scanned before it is read.
+bool isAscii(const QByteArray& data)
+{
+    const char* bytes = data.constData();
+    const size_t size = size_t(data.size());
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < size; ++i)
+        if ((unsigned char)bytes[i] >= 0x80)
+            return false;
+    return true;
+}
+
 // Files before 2007 are in the drawing's code page (Windows-1252 here) unless they are
 // valid UTF-8 already, as some programs write them.
 QByteArray asUtf8(const QByteArray& data)
 {
-    bool ascii = true;
-    for (char c : data)
-        if ((unsigned char)c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
+    if (isAscii(data))
         return data;
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), int(data.size()), &state);
