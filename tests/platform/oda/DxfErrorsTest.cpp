@@ -24,7 +24,7 @@ const BadInput kBadInputs[] = {
     // a record, table or object whose tags fail to read is freed, not leaked
     {"non-numeric value in a table record",
      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nL1\n 62\nred\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
-     12, "integer"},
+     14, "integer"},
     {"non-numeric value in an object",
      "  0\nSECTION\n  2\nOBJECTS\n  0\nXRECORD\n  5\nA0\n 70\nbad\n  0\nENDSEC\n  0\nEOF\n", 10, "integer"},
     {"block without ENDBLK", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n  0\nEOF\n", 9, "ENDBLK"},
