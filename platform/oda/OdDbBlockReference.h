@@ -50,6 +50,7 @@ public:
     void appendAttributeRaw(OdDbObjectId id) { m_attributes.push_back(id); }
     void clearAttributesRaw() { m_attributes.clear(); }
     OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
+    OdDbSequenceEnd* closingSequenceEndRaw() override { return m_attributes.empty() ? nullptr : &m_seqEnd; }
     const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }
 
 private:

@@ -48,8 +48,7 @@ OdDbObjectId OdDbDatabase::addObject(OdDbObject* object, OdDbObjectId owner, OdD
     stub->object = object;
     object->attach(stub);
     object->setOwnerRaw(owner.stub());
-    if (!dynamic_cast<OdDbEntity*>(object) && !dynamic_cast<OdDbSymbolTableRecord*>(object)
-        && !dynamic_cast<OdDbSymbolTable*>(object))
+    if (object->isInObjectsSection())
         m_objects.push_back(OdDbObjectId(stub));
     if (handle.value() >= m_handseed.value())
         m_handseed = OdDbHandle(handle.value() + 1);

@@ -31,6 +31,7 @@ public:
     virtual bool getGeomExtents(OdGeExtents3d& extents) const;
     // Moves, scales and rotates the entity; false when this kind cannot be transformed.
     virtual bool transformBy(const OdGePlacement& placement);
+    bool isInObjectsSection() const override { return false; }
     // Copies the common properties (layer, colour, line type ...) from another entity.
     void setPropertiesFrom(const OdDbEntity& other);
 

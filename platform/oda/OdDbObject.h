@@ -14,6 +14,7 @@ class OdDbAuditInfo;
 class OdDxfIn;
 class OdDxfOut;
 struct OdDxfTag;
+struct OdDbSequenceEnd;
 
 // The database's slot for one object: what an OdDbObjectId points at.
 struct OdDbStub {
@@ -80,6 +81,11 @@ public:
 
     // Internals shared with the database, its reader and writer.
     virtual OdDbObject* cloneObject() const = 0;
+    // False for entities and symbol tables and their records, which DXF lists elsewhere
+    // (asked for every object read: cheaper than a type test).
+    virtual bool isInObjectsSection() const { return true; }
+    // The SEQEND closing the attributes or vertices that follow the object; null when none do.
+    virtual OdDbSequenceEnd* closingSequenceEndRaw() { return nullptr; }
     const OdDbRawTags& extraTags() const { return m_extra; }
     OdDbRawTags& extraTags() { return m_extra; }
     const OdDbRawTags& appDataTags() const { return m_appData; }

@@ -24,6 +24,7 @@ public:
     void appendSubEntityRaw(OdDbObjectId id) { m_subEntities.push_back(id); }
     void clearSubEntitiesRaw() { m_subEntities.clear(); }
     OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
+    OdDbSequenceEnd* closingSequenceEndRaw() override { return m_subEntities.empty() ? nullptr : &m_seqEnd; }
     const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }
     void erase(bool erasing = true) override;
     void dxfOutFields(OdDxfOut& out) const override;

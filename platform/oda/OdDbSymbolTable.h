@@ -14,6 +14,7 @@ public:
 
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;
+    bool isInObjectsSection() const override { return false; }
 
 protected:
     OdDbSymbolTableRecord() = default;
@@ -52,6 +53,7 @@ private:
 class OdDbSymbolTable : public OdDbObject {
     ODDB_DECLARE_MEMBERS(OdDbSymbolTable, "TABLE")
 public:
+    bool isInObjectsSection() const override { return false; }
     // Table name as in DXF: "BLOCK_RECORD", "LAYER", "STYLE", "APPID", "LTYPE" ...
     QString tableName() const { return m_tableName; }
     void setTableName(const QString& name) { m_tableName = name; }

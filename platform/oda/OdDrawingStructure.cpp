@@ -164,13 +164,9 @@ void odEnsureDrawingStructure(OdDbDatabase& db)
     auto& stubs = db.stubsRaw();
     for (size_t i = 0, count = stubs.size(); i < count; ++i) {
         OdDbStub& stub = stubs[i];   // reserving adds slots: only those present at the start are visited
-        if (auto* reference = dynamic_cast<OdDbBlockReference*>(stub.object)) {
-            if (reference->sequenceEnd().handle.isNull() && !reference->attributeIds(true).empty())
-                reserve(db, reference->sequenceEnd().handle);
-        } else if (auto* raw = dynamic_cast<OdDbRawEntity*>(stub.object)) {
-            if (raw->sequenceEnd().handle.isNull() && !raw->subEntityIds().empty())
-                reserve(db, raw->sequenceEnd().handle);
-        }
+        if (OdDbSequenceEnd* end = stub.object ? stub.object->closingSequenceEndRaw() : nullptr)
+            if (end->handle.isNull())
+                reserve(db, end->handle);
     }
 }
 
