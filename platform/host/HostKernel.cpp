@@ -7,6 +7,7 @@
 #include "platform/win/Dialogs.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 
 namespace host {
@@ -26,6 +27,14 @@ CHostDocument& activeDocument()
     return static_cast<CHostDocument&>(*document);
 }
 
+// Headless, Qt's own notices (no runtime folder, windows that cannot be raised)
+// say nothing about the work and would clutter the command line; errors still show.
+void dropHeadlessNotices(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 void CreateHost()
@@ -33,6 +42,8 @@ void CreateHost()
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+            qInstallMessageHandler(dropHeadlessNotices);
         static int argc = 1;
         static char name[] = "vxhost";
         static char* argv[] = {name, nullptr};
