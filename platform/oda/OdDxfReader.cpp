@@ -283,6 +283,9 @@ private:
             } else {
                 if (!table)
                     m_in.fail(tag, QStringLiteral("table record %1 outside a table").arg(latin(tag.value)));
+                // the tables' users rely on each holding records of its own class
+                if (table->tableName() != latin(tag.value))
+                    m_in.fail(tag, QStringLiteral("table record %1 in the %2 table").arg(latin(tag.value), table->tableName()));
                 collect(m_tags);
                 std::unique_ptr<OdDbSymbolTableRecord> record(newRecord(tag.value));
                 const Common common = parse(record.get(), nullptr, m_tags, false);

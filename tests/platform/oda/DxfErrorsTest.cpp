@@ -27,6 +27,9 @@ const BadInput kBadInputs[] = {
      14, "integer"},
     {"non-numeric value in an object",
      "  0\nSECTION\n  2\nOBJECTS\n  0\nXRECORD\n  5\nA0\n 70\nbad\n  0\nENDSEC\n  0\nEOF\n", 10, "integer"},
+    {"record of another table",
+     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nLAYER\n  2\nL1\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
+     9, "LAYER in the BLOCK_RECORD table"},
     {"block without ENDBLK", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n  0\nEOF\n", 9, "ENDBLK"},
 };
 }
