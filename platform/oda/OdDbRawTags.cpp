@@ -7,7 +7,7 @@ void OdDbRawTags::append(int code, std::string_view utf8Value)
     const uint32_t size = uint32_t(utf8Value.size());
     m_data.append(reinterpret_cast<const char*>(&code16), sizeof code16);
     m_data.append(reinterpret_cast<const char*>(&size), sizeof size);
-    m_data.append(utf8Value);
+    m_data.append(utf8Value.data(), qsizetype(utf8Value.size()));
 }
 
 namespace {

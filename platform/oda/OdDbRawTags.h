@@ -2,27 +2,30 @@
 // Group codes kept as they were read, for data this model does not interpret.
 // One contiguous buffer per owner keeps large drawings cheap.
 #include "platform/oda/OdDbTypedValue.h"
+#include <QByteArray>
 #include <QString>
-#include <string>
+#include <cstring>
 #include <string_view>
 
 class OdDbRawTags {
 public:
     void append(int code, std::string_view utf8Value);
     void append(const OdDbRawTags& other) { m_data += other.m_data; }
-    bool isEmpty() const { return m_data.empty(); }
+    bool isEmpty() const { return m_data.isEmpty(); }
     void clear() { m_data.clear(); }
 
     // Calls visit(int code, std::string_view utf8Value) for every tag, in order.
     template <class Visit> void forEach(Visit&& visit) const
     {
+        const char* data = m_data.constData();
+        const size_t end = size_t(m_data.size());
         size_t pos = 0;
-        while (pos < m_data.size()) {
+        while (pos < end) {
             int16_t code; uint32_t size;
-            m_data.copy(reinterpret_cast<char*>(&code), sizeof code, pos);
-            m_data.copy(reinterpret_cast<char*>(&size), sizeof size, pos + sizeof code);
+            std::memcpy(&code, data + pos, sizeof code);
+            std::memcpy(&size, data + pos + sizeof code, sizeof size);
             pos += sizeof code + sizeof size;
-            visit(int(code), std::string_view(m_data).substr(pos, size));
+            visit(int(code), std::string_view(data + pos, size));
             pos += size;
         }
     }
@@ -30,5 +33,6 @@ public:
     OdDbTypedValues typedValues() const;
 
 private:
-    std::string m_data;
+    // QByteArray: most objects have no such tags, and an empty one is a single pointer
+    QByteArray m_data;
 };

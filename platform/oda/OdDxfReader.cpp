@@ -195,6 +195,7 @@ private:
                 OdDbTypedValues xdata;
                 for (; i < tags.size(); ++i)
                     m_in.appendTyped(xdata, tags[i]);
+                xdata.shrink_to_fit();   // kept for the life of the drawing
                 object->setXDataRaw(std::move(xdata));
                 break;
             }
