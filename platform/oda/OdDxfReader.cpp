@@ -146,6 +146,19 @@ private:
             m_in.fail(m_tokens.line(), QStringLiteral("missing ENDSEC (file truncated)"));
     }
 
+    // Keeps a tag no class reads. A number that is not one fails here, with its line,
+    // as it would in a class that reads it (and will, when the drawing is read again).
+    void keep(OdDbRawTags& tags, const OdDxfTag& tag)
+    {
+        switch (odDxfValueKind(tag.code)) {
+        case OdDxfValueKind::kPoint:
+        case OdDxfValueKind::kReal: m_in.real(tag); break;
+        case OdDxfValueKind::kInteger: m_in.integer(tag); break;
+        default: break;
+        }
+        tags.append(tag.code, tag.value);
+    }
+
     struct Common {
         OdDbHandle handle;
         OdDbStub* owner = nullptr;
@@ -173,7 +186,7 @@ private:
                     if (xdictionary && tags[i].code == 360)
                         object->setExtensionDictionaryRaw(m_in.reference(tags[i]));
                     else if (!xdictionary)
-                        object->appDataTags().append(tags[i].code, tags[i].value);
+                        keep(object->appDataTags(), tags[i]);
                 }
                 if (!xdictionary)
                     object->appDataTags().append(102, "}");
@@ -203,7 +216,7 @@ private:
                 if (entity->dxfInCommonTag(tag, m_in))
                     continue;
                 if (inEntityPart) {
-                    entity->commonExtraTags().append(tag.code, tag.value);
+                    keep(entity->commonExtraTags(), tag);
                     continue;
                 }
             }
@@ -212,7 +225,7 @@ private:
             // some writers put the common properties after the entity's own subclass
             if (entity && entity->dxfInCommonTag(tag, m_in))
                 continue;
-            object->extraTags().append(tag.code, tag.value);
+            keep(object->extraTags(), tag);
         }
         return common;
     }

@@ -30,6 +30,11 @@ const BadInput kBadInputs[] = {
     {"record of another table",
      "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nLAYER\n  2\nL1\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
      9, "LAYER in the BLOCK_RECORD table"},
+    // kept as read, yet written where a class reads it as a number
+    {"non-numeric value among the common tags",
+     "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n100\nAcDbEntity\n 10\nabc\n  0\nENDSEC\n  0\nEOF\n", 10, "number"},
+    {"non-numeric value in an entity kept as read",
+     "  0\nSECTION\n  2\nENTITIES\n  0\nSPLINE\n 71\nthree\n  0\nENDSEC\n  0\nEOF\n", 8, "integer"},
     {"block without ENDBLK", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n  0\nEOF\n", 9, "ENDBLK"},
 };
 }
