@@ -132,7 +132,7 @@ int DocumentFunctionServices::invoke(const resbuf* call, resbuf** result)
         Interpreter& in = m_document.interpreter();
         const Value fn = in.global(name);
         if (!isFunction(fn))
-            fail(QStringLiteral("no function definition: %1").arg(name.toUpper()));
+            return RTERROR;  // the caller learns it from the status; nothing ran, nothing to report
         const Value value = in.apply(fn, args);
         if (result)
             *result = chainFromValue(value);

@@ -144,10 +144,10 @@ TEST_F(FunctionServices, InvokeRunsInterpreterFunctionsAlsoFromInsideACall)
     EXPECT_EQ(out->next->next->resval.rint, 7);
     acutRelRb(out);
 
-    call->resval.rstring[0] = u'Q';  // "QAIR" is not defined
+    call->resval.rstring[0] = u'Q';  // "QAIR" is not defined: the status tells, nothing is printed
     EXPECT_EQ(services()->invoke(call, &out), RTERROR);
     EXPECT_EQ(out, nullptr);
-    EXPECT_EQ(host::TakeCommandLineOutput(), "; error: no function definition: QAIR\n");
+    EXPECT_EQ(host::TakeCommandLineOutput(), "");
     acutRelRb(call);
 }
 
