@@ -3,6 +3,7 @@
 #include "platform/ado/ComError.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/SqliteDialect.h"
+#include "platform/ado/SqliteStatement.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -61,8 +62,10 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
             database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
         const QString account = user.isEmpty() ? target.user : user;
         if (database.open(account, password)) {
-            if (sqlite_)
+            if (sqlite_) {
                 RegisterAccessFunctions(database);
+                handle_ = NativeHandle(database);
+            }
             open_ = true;
             return;
         }
@@ -79,6 +82,8 @@ long Connection::State() const
 
 void Connection::Close()
 {
+    statements_.clear();
+    handle_ = nullptr;
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -104,12 +109,31 @@ StatementResult Connection::Run(const QString& sql, const QVariantList& values)
     const QString source = sqlite_ ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
     if (!open_)
         throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
-    StatementResult result;
-    const QSqlDatabase database = Database();
-    if (sqlite_ && values.isEmpty() && RunAlterColumn(database, sql))
-        return result;
+    if (!sqlite_)
+        return runThroughDriver(sql, values, source);
+    if (values.isEmpty() && RunAlterColumn(Database(), sql))
+        return StatementResult();
+    SqliteStatement& statement = preparedStatement(sql);
+    try {
+        return statement.Run(values);
+    } catch (const ComError&) {
+        statements_.remove(sql);
+        throw;
+    }
+}
 
-    QSqlQuery query(database);
+SqliteStatement& Connection::preparedStatement(const QString& sql)
+{
+    if (SqliteStatement* kept = statements_.object(sql))
+        return *kept;
+    auto* statement = new SqliteStatement(handle_, sql);
+    statements_.insert(sql, statement);
+    return *statement;
+}
+
+StatementResult Connection::runThroughDriver(const QString& sql, const QVariantList& values, const QString& source)
+{
+    QSqlQuery query(Database());
     query.setForwardOnly(true);
     bool ran;
     if (values.isEmpty()) {
@@ -124,23 +148,18 @@ StatementResult Connection::Run(const QString& sql, const QVariantList& values)
         const QSqlError error = query.lastError();
         throw ComError(DB_E_ERRORSINCOMMAND, error.databaseText().isEmpty() ? error.text() : error.databaseText(), source);
     }
+    StatementResult result;
     if (!query.isSelect())
         return result;
-
     result.returnsRows = true;
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i)
-        result.columnNames << record.fieldName(i);
-    const QVector<bool> bits = sqlite_ ? BitColumns(query) : QVector<bool>();
     const int count = record.count();
+    for (int i = 0; i < count; ++i)
+        result.columnNames << record.fieldName(i);
     while (query.next()) {
         QVector<QVariant> row(count);
-        for (int i = 0; i < count; ++i) {
-            QVariant value = query.value(i);
-            if (i < bits.size() && bits[i] && !value.isNull())
-                value = QVariant(value.toLongLong() != 0);
-            row[i] = std::move(value);
-        }
+        for (int i = 0; i < count; ++i)
+            row[i] = query.value(i);
         result.rows.append(std::move(row));
     }
     if (query.lastError().isValid())

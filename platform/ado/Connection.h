@@ -7,13 +7,18 @@
 // provides what the Access dialect of the SQL texts needs: the function val(),
 // "ALTER TABLE t ALTER COLUMN c type" (carried out by rebuilding the table) and
 // BIT columns read as booleans.
+#include <QCache>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+struct sqlite3;
+
 namespace ado {
+
+class SqliteStatement;
 
 enum ObjectState : long { adStateClosed = 0, adStateOpen = 1 };
 enum ConnectOption : long { adOptionUnspecified = -1 };
@@ -49,9 +54,18 @@ public:
     StatementResult Run(const QString& sql, const QVariantList& values = {});
 
 private:
+    SqliteStatement& preparedStatement(const QString& sql);
+    StatementResult runThroughDriver(const QString& sql, const QVariantList& values, const QString& source);
+
     QString name_;
     bool open_ = false;
     bool sqlite_ = false;
+    sqlite3* handle_ = nullptr;     // the SQLite connection under the Qt one
+    // SQLite statements stay prepared, keyed by their text, the least recently
+    // used dropped first: a repeated lookup then costs a bind and a step, not a parse.
+    // SQLite itself recompiles a kept statement after a schema change.
+    static constexpr int kPreparedStatements = 128;
+    QCache<QString, SqliteStatement> statements_{kPreparedStatements};
 };
 
 }  // namespace ado

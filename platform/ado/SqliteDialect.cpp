@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlResult>
+#include <QSqlQuery>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -17,14 +17,6 @@ namespace ado {
 namespace {
 
 const QString kSource = QStringLiteral("QSQLITE");
-
-sqlite3* nativeHandle(const QSqlDatabase& database)
-{
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // The leading number of a text, as Access's Val reads it: blanks are skipped
 // anywhere, a sign and one decimal point are taken, reading stops at anything else.
@@ -122,6 +114,14 @@ QString columnDefinition(const ColumnInfo& column)
 
 }  // namespace
 
+sqlite3* NativeHandle(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 bool IsSqliteFile(const QString& path)
 {
     QFile file(path);
@@ -132,26 +132,8 @@ bool IsSqliteFile(const QString& path)
 
 void RegisterAccessFunctions(const QSqlDatabase& database)
 {
-    if (sqlite3* handle = nativeHandle(database))
+    if (sqlite3* handle = NativeHandle(database))
         sqlite3_create_function(handle, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, valFunction, nullptr, nullptr);
-}
-
-QVector<bool> BitColumns(const QSqlQuery& query)
-{
-    QVector<bool> bits;
-    const QVariant handle = query.result()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return bits;
-    auto* statement = *static_cast<sqlite3_stmt* const*>(handle.constData());
-    if (!statement)
-        return bits;
-    const int count = sqlite3_column_count(statement);
-    bits.resize(count);
-    for (int i = 0; i < count; ++i) {
-        const char* declared = sqlite3_column_decltype(statement, i);
-        bits[i] = declared && qstricmp(declared, "BIT") == 0;
-    }
-    return bits;
 }
 
 long DeclaredSize(const QString& declaredType)
@@ -163,6 +145,9 @@ long DeclaredSize(const QString& declaredType)
 
 bool RunAlterColumn(const QSqlDatabase& database, const QString& sql)
 {
+    // Nearly every statement fails this first-word test, which spares it the pattern.
+    if (!sql.trimmed().startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive))
+        return false;
     static const QRegularExpression form(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+COLUMN\\s+(\\w+)\\s+(.+?)\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);

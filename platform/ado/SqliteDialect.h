@@ -1,11 +1,15 @@
 #pragma once
 // What SQLite needs to run the Access dialect of the project's SQL texts.
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVector>
 
+struct sqlite3;
+
 namespace ado {
+
+// The native handle of an open SQLite connection; null for any other.
+sqlite3* NativeHandle(const QSqlDatabase& database);
 
 // True when the file starts with the SQLite header.
 bool IsSqliteFile(const QString& path);
@@ -13,9 +17,6 @@ bool IsSqliteFile(const QString& path);
 // Registers val(text): the number at the start of the text (blanks skipped), 0
 // when there is none, null for null; an integer when the number is whole.
 void RegisterAccessFunctions(const QSqlDatabase& database);
-
-// For each column of an executed SELECT: whether its declared type is BIT.
-QVector<bool> BitColumns(const QSqlQuery& query);
 
 // "ALTER TABLE t ALTER COLUMN c type [NULL|NOT NULL]": false when sql is not of
 // that form; otherwise carries it out by rebuilding the table with its rows, its

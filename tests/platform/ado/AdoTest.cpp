@@ -176,3 +176,62 @@ TEST(AdoError, MessagesForCodesWithoutSystemText)
     EXPECT_EQ(ado::ComError(static_cast<ado::HRESULT>(0x80040200u), {}, {}).ErrorMessage(), QStringLiteral("Unknown error 0x80040200"));
     EXPECT_EQ(ado::ComError(static_cast<ado::HRESULT>(0x89C50116u), {}, {}).ErrorMessage(), QStringLiteral("Unknown error 0x89C50116"));
 }
+
+// Statements are kept prepared between runs: a later schema change, made through
+// this connection or another one, must show in the next run of the same text,
+// and a kept statement must not keep its table from being dropped.
+TEST_F(Ado, RepeatedStatementFollowsSchemaChanges)
+{
+    const QString everything = QStringLiteral("SELECT * FROM BDT WHERE K = '7'");
+    ado::Recordset before;
+    before.Open(everything, connection);
+    ASSERT_EQ(before.FieldCount(), 4);
+
+    connection.Run(QStringLiteral("ALTER TABLE BDT ADD COLUMN E BIT"));
+    connection.Run(QStringLiteral("UPDATE BDT SET E = 1"));
+    ado::Recordset widened;
+    widened.Open(everything, connection);
+    ASSERT_EQ(widened.FieldCount(), 5);
+    EXPECT_EQ(widened.FieldName(4), QStringLiteral("E"));
+    EXPECT_EQ(widened.FieldValue(4).type(), QVariant::Bool);
+
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery query(other);
+        ASSERT_TRUE(query.exec("ALTER TABLE BDT ADD COLUMN G INTEGER DEFAULT 5"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    ado::Recordset changedElsewhere;
+    changedElsewhere.Open(everything, connection);
+    ASSERT_EQ(changedElsewhere.FieldCount(), 6);
+    EXPECT_EQ(changedElsewhere.FieldName(5), QStringLiteral("G"));
+    EXPECT_EQ(changedElsewhere.FieldValue(5).toInt(), 5);
+
+    connection.Run(QStringLiteral("ALTER TABLE BDT ALTER COLUMN D varchar(80)"));
+    EXPECT_EQ(single(QStringLiteral("SELECT D FROM BDT WHERE K = '7'")).toString(), QStringLiteral("second"));
+    connection.Run(QStringLiteral("DROP TABLE BDT"));
+    EXPECT_THROW(connection.Run(everything), ado::ComError);
+}
+
+TEST_F(Ado, BoundValuesOfEachKindReadBackAsStored)
+{
+    const QString insert = QStringLiteral("INSERT INTO BDT (K, D, F, N) VALUES (?, ?, ?, ?)");
+    connection.Run(insert, {QStringLiteral("1'; --"), QString(), true, Q_INT64_C(5000000000)});
+    connection.Run(insert, {QStringLiteral("2"), QStringLiteral("ç texto"), false, 2.5});
+    ado::Recordset recordset;
+    recordset.Open(QStringLiteral("SELECT K, D, F, N FROM BDT WHERE K IN ('1''; --', '2') ORDER BY K"), connection);
+    ASSERT_EQ(recordset.RecordCount(), 2);
+    EXPECT_EQ(recordset.FieldValue(0).toString(), QStringLiteral("1'; --"));
+    EXPECT_TRUE(recordset.FieldValue(1).isNull());
+    EXPECT_TRUE(recordset.FieldValue(2).toBool());
+    EXPECT_EQ(recordset.FieldValue(3).toLongLong(), Q_INT64_C(5000000000));
+    recordset.MoveNext();
+    EXPECT_EQ(recordset.FieldValue(1).toString(), QStringLiteral("ç texto"));
+    EXPECT_FALSE(recordset.FieldValue(2).toBool());
+    EXPECT_DOUBLE_EQ(recordset.FieldValue(3).toDouble(), 2.5);
+
+    EXPECT_THROW(connection.Run(insert, {QStringLiteral("3")}), ado::ComError);
+    EXPECT_THROW(connection.Run(QStringLiteral("SELECT 1; SELECT 2")), ado::ComError);
+}
