@@ -3,7 +3,8 @@
 // beside ezdxf reading the same files and a bare group-code tokenizer (lines paired into
 // code and value, no objects) as the floor any reader stands on.
 //
-// Peak memory is measured in a fresh process (this program started again with
+// Times are CPU seconds of the reading process, so that other work on a shared machine
+// does not count. Peak memory is measured in a fresh process (this program started again with
 // "--peak-load FILE", or Python for ezdxf): the growth of the resident set from just
 // before reading to its high-water mark, so libraries and interpreter do not count.
 #include <QFile>
@@ -13,7 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -44,6 +45,13 @@ int64_t ProcStatusBytes(const char* field)
     if (at < 0)
         return 0;
     return status.mid(at + qsizetype(std::strlen(field)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+}
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 struct Figures {
@@ -95,9 +103,9 @@ def status(field):
             if line.startswith(field):
                 return int(line.split()[1]) * 1024
 before = status('VmRSS')
-start = time.perf_counter()
+start = time.process_time()
 doc = ezdxf.readfile(sys.argv[1])
-print(time.perf_counter() - start, status('VmHWM') - before)
+print(time.process_time() - start, status('VmHWM') - before)
 )";
 
 void BM_Load(benchmark::State& state)
@@ -106,10 +114,10 @@ void BM_Load(benchmark::State& state)
     const int64_t size = QFileInfo(path).size();
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         std::unique_ptr<OdDbDatabase> database = odReadDrawing(path);
         benchmark::DoNotOptimize(database.get());
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += CpuSeconds() - start;
         state.PauseTiming();
         database.reset();
         state.ResumeTiming();
@@ -129,9 +137,9 @@ void BM_Save(benchmark::State& state)
     const QString saved = dir.filePath(QStringLiteral("saved.dxf"));
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         odWriteDrawing(*database, saved, QStringLiteral("AC1032"));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += CpuSeconds() - start;
     }
     g_figures[{"save", state.range(0)}].seconds = seconds / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * QFileInfo(saved).size());
@@ -143,10 +151,10 @@ void BM_Tokenizer(benchmark::State& state)
     const int64_t size = QFileInfo(path).size();
     double seconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         const QByteArray bytes = ReadFile(path);   // from the file, as the readers do
         benchmark::DoNotOptimize(TokenizeOnly(std::string_view(bytes.constData(), size_t(bytes.size()))));
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += CpuSeconds() - start;
     }
     g_figures[{"tokenizer", state.range(0)}].seconds = seconds / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * size);
@@ -176,9 +184,9 @@ void BM_Ezdxf(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
-BENCHMARK(BM_Tokenizer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenizer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Ezdxf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void PrintTable()
