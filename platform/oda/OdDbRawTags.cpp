@@ -28,8 +28,10 @@ int64_t toInteger(std::string_view v)
 {
     v = trimmed(v);
     int64_t i = 0;
-    if (std::from_chars(v.data(), v.data() + v.size(), i).ec != std::errc())
-        i = int64_t(toReal(v));
+    if (std::from_chars(v.data(), v.data() + v.size(), i).ec != std::errc()) {
+        const double r = toReal(v);
+        i = r > -9.2e18 && r < 9.2e18 ? int64_t(r) : 0;
+    }
     return i;
 }
 }

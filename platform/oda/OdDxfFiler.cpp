@@ -60,7 +60,8 @@ int64_t OdDxfIn::integer(const OdDxfTag& tag) const
     // some writers put reals where integers belong ("1.0")
     double r = 0;
     const auto [rend, rec] = std::from_chars(v.data(), v.data() + v.size(), r);
-    if (rec == std::errc() && rend == v.data() + v.size() && v.size() > 0)
+    // beyond the range of a 64-bit integer (and NaN) it is no integer at all
+    if (rec == std::errc() && rend == v.data() + v.size() && v.size() > 0 && r > -9.2e18 && r < 9.2e18)
         return int64_t(r);
     fail(tag.line + 1, QStringLiteral("group code %1 needs an integer, found \"%2\"")
                             .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));

@@ -35,6 +35,7 @@ const BadInput kBadInputs[] = {
      "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n100\nAcDbEntity\n 10\nabc\n  0\nENDSEC\n  0\nEOF\n", 10, "number"},
     {"non-numeric value in an entity kept as read",
      "  0\nSECTION\n  2\nENTITIES\n  0\nSPLINE\n 71\nthree\n  0\nENDSEC\n  0\nEOF\n", 8, "integer"},
+    {"integer beyond 64 bits", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 62\n7.7e108\n  0\nENDSEC\n  0\nEOF\n", 8, "integer"},
     {"block without ENDBLK", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n  0\nEOF\n", 9, "ENDBLK"},
 };
 }
