@@ -6,7 +6,8 @@
 // SQLNCLI11) are mapped to ODBC with the FreeTDS driver. On SQLite the connection
 // provides what the Access dialect of the SQL texts needs: the function val(),
 // "ALTER TABLE t ALTER COLUMN c type" (carried out by rebuilding the table) and
-// BIT columns read as booleans.
+// BIT columns read as booleans. Qt opens the SQLite file; its statements then
+// run through SQLite's own interface, each text compiled once per connection.
 #include <QCache>
 #include <QSqlDatabase>
 #include <QString>

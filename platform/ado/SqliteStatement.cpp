@@ -107,8 +107,9 @@ QVariant SqliteStatement::columnValue(int column) const
         return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement_, column)));
     }
     default: {
-        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement_, column));
-        return QVariant(QString(text, sqlite3_column_bytes16(statement_, column) / static_cast<int>(sizeof(QChar))));
+        // Read as stored (UTF-8) and decoded by Qt: SQLite's own UTF-16 conversion allocates per value.
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement_, column)));
     }
     }
 }
