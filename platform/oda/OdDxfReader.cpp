@@ -297,11 +297,13 @@ private:
             } else {
                 if (!table)
                     m_in.fail(tag, QStringLiteral("table record %1 outside a table").arg(latin(tag.value)));
-                // the tables' users rely on each holding records of its own class
-                if (table->tableName() != latin(tag.value))
+                // the tables' users rely on each holding records of its own class; table
+                // names ignore case, so the record's class follows its upper-case type
+                if (table->tableName().compare(latin(tag.value), Qt::CaseInsensitive) != 0)
                     m_in.fail(tag, QStringLiteral("table record %1 in the %2 table").arg(latin(tag.value), table->tableName()));
+                const QByteArray type = QByteArray(tag.value.data(), qsizetype(tag.value.size())).toUpper();
                 collect(m_tags);
-                std::unique_ptr<OdDbSymbolTableRecord> record(newRecord(tag.value));
+                std::unique_ptr<OdDbSymbolTableRecord> record(newRecord(std::string_view(type.constData(), size_t(type.size()))));
                 const Common common = parse(record.get(), nullptr, m_tags, false);
                 const OdDbObjectId id = add(std::move(record), common.handle, table->objectId().stub());
                 table->appendRecordRaw(id);

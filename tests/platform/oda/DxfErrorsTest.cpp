@@ -1,5 +1,7 @@
 // Malformed input gives an error naming the file and the line, never a crash.
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
+#include "platform/oda/OdDbSymbolTable.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,4 +87,15 @@ TEST(DxfErrors, AFileOnlyWithEntitiesGainsTheStructureOfADrawing)
     OdGeExtents3d extents;
     ASSERT_TRUE(db->computeExtents(extents));
     EXPECT_EQ(extents.maxPoint, (OdGePoint3d{3, 4, 0}));
+}
+
+TEST(DxfErrors, TableAndRecordTypesIgnoreCase)
+{
+    const char* text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nlayer\n  0\nLayer\n  2\nL1\n 62\n3\n"
+                       "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
+    const std::unique_ptr<OdDbDatabase> db = odReadDxfData(QByteArray(text), QStringLiteral("case.dxf"));
+    const OdDbObjectId layer = db->getLayerTableId().openObjectAs<OdDbLayerTable>()->getAt(QStringLiteral("L1"));
+    EXPECT_EQ(layer.openObjectAs<OdDbLayerTableRecord>()->colorIndex(), 3);
+    // written back, the drawing reads again
+    EXPECT_NO_THROW(odReadDxfData(odWriteDxfData(*db, QStringLiteral("AC1032")), QStringLiteral("written.dxf")));
 }
