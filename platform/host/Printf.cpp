@@ -10,16 +10,16 @@ namespace {
 
 enum class Size { Default, Char, Short, Long, LongLong, SizeT, IntMax, PtrDiff, LongDouble };
 
-QString formatNarrow(const std::string& spec, auto value)
+QString formatNarrow(const std::string& directive, auto value)
 {
     char buffer[512];
-    const int length = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    const int length = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
     if (length < 0)
         return {};
     if (static_cast<size_t>(length) < sizeof buffer)
         return QString::fromLatin1(buffer, length);
     std::string large(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(large.data(), large.size(), spec.c_str(), value);
+    std::snprintf(large.data(), large.size(), directive.c_str(), value);
     return QString::fromLatin1(large.c_str(), length);
 }
 
@@ -54,26 +54,26 @@ QString FormatPrintf(const char16_t* format, va_list incoming)
             ++p;
             continue;
         }
-        std::string spec = "%";
+        std::string directive = "%";
         bool leftAlign = false;
         while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') {
             leftAlign = leftAlign || *p == u'-';
-            spec += static_cast<char>(*p++);
+            directive += static_cast<char>(*p++);
         }
         int width = 0;
         if (*p == u'*') {
             width = va_arg(args, int);
             if (width < 0) {
                 leftAlign = true;
-                spec += '-';
+                directive += '-';
                 width = -width;
             }
-            spec += std::to_string(width);
+            directive += std::to_string(width);
             ++p;
         } else {
             while (*p >= u'0' && *p <= u'9') {
                 width = width * 10 + (*p - u'0');
-                spec += static_cast<char>(*p++);
+                directive += static_cast<char>(*p++);
             }
         }
         int precision = -1;
@@ -88,7 +88,7 @@ QString FormatPrintf(const char16_t* format, va_list incoming)
                     precision = precision * 10 + (*p++ - u'0');
             }
             if (precision >= 0)
-                spec += "." + std::to_string(precision);
+                directive += "." + std::to_string(precision);
         }
         Size size = Size::Default;
         if (*p == u'h') {
@@ -113,7 +113,7 @@ QString FormatPrintf(const char16_t* format, va_list incoming)
         switch (conversion) {
         case u'd':
         case u'i': {
-            spec += "lld";
+            directive += "lld";
             long long value;
             switch (size) {
             case Size::Long: value = va_arg(args, long); break;
@@ -125,15 +125,15 @@ QString FormatPrintf(const char16_t* format, va_list incoming)
             case Size::Char: value = static_cast<signed char>(va_arg(args, int)); break;
             default: value = va_arg(args, int); break;
             }
-            out.append(formatNarrow(spec, value));
+            out.append(formatNarrow(directive, value));
             break;
         }
         case u'u':
         case u'o':
         case u'x':
         case u'X': {
-            spec += "ll";
-            spec += static_cast<char>(conversion);
+            directive += "ll";
+            directive += static_cast<char>(conversion);
             unsigned long long value;
             switch (size) {
             case Size::Long: value = va_arg(args, unsigned long); break;
@@ -145,16 +145,16 @@ QString FormatPrintf(const char16_t* format, va_list incoming)
             case Size::Char: value = static_cast<unsigned char>(va_arg(args, unsigned)); break;
             default: value = va_arg(args, unsigned); break;
             }
-            out.append(formatNarrow(spec, value));
+            out.append(formatNarrow(directive, value));
             break;
         }
         case u'e': case u'E': case u'f': case u'F': case u'g': case u'G': case u'a': case u'A': {
-            spec += static_cast<char>(conversion);
+            directive += static_cast<char>(conversion);
             if (size == Size::LongDouble) {
-                spec.insert(spec.size() - 1, 1, 'L');
-                out.append(formatNarrow(spec, va_arg(args, long double)));
+                directive.insert(directive.size() - 1, 1, 'L');
+                out.append(formatNarrow(directive, va_arg(args, long double)));
             } else {
-                out.append(formatNarrow(spec, va_arg(args, double)));
+                out.append(formatNarrow(directive, va_arg(args, double)));
             }
             break;
         }
@@ -174,8 +174,8 @@ QString FormatPrintf(const char16_t* format, va_list incoming)
             break;
         }
         case u'p':
-            spec += 'p';
-            out.append(formatNarrow(spec, va_arg(args, void*)));
+            directive += 'p';
+            out.append(formatNarrow(directive, va_arg(args, void*)));
             break;
         default:  // unknown conversion: shown as written, nothing consumed
             out.append(QString::fromUtf16(start, static_cast<int>(p - start)));
