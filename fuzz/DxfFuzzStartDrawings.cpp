@@ -1,4 +1,4 @@
-// Writes the fuzzer's seed drawings with our own writer: an empty drawing in three
+// Writes the fuzzer's starting drawings with our own writer: an empty drawing in three
 // versions and one with a block reference holding attributes and XData.
 #include "platform/oda/OdDbAttribute.h"
 #include "platform/oda/OdDbAttributeDefinition.h"
@@ -68,7 +68,7 @@ std::unique_ptr<OdDbDatabase> componentDrawing()
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: dxf_fuzz_seeds FOLDER\n");
+        std::fprintf(stderr, "usage: dxf_fuzz_start_drawings FOLDER\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
