@@ -11,14 +11,14 @@ constexpr int kPageText = 232;
 
 }  // namespace
 
-CCRegra::CCRegra(const RuleSpec& spec, RunContext& context) : m_spec(spec), m_context(context) {}
+CCRegra::CCRegra(const RuleDefinition& definition, RunContext& context) : m_definition(definition), m_context(context) {}
 
 CCRegra::~CCRegra() = default;
 
 QString CCRegra::Severity()
 {
     try {
-        return GetVariableText(m_spec.key, QString());
+        return GetVariableText(m_definition.key, QString());
     } catch (...) {
         return QString();
     }
@@ -26,7 +26,7 @@ QString CCRegra::Severity()
 
 int32_t CCRegra::Code()
 {
-    return m_spec.code;
+    return m_definition.code;
 }
 
 void CCRegra::Run()

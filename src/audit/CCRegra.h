@@ -13,7 +13,7 @@ inline const QString kSeverityError = QStringLiteral("ERRO");
 
 class CCRegra {
 public:
-    CCRegra(const RuleSpec& spec, RunContext& context);
+    CCRegra(const RuleDefinition& definition, RunContext& context);
     virtual ~CCRegra();
     CCRegra(const CCRegra&) = delete;
     CCRegra& operator=(const CCRegra&) = delete;
@@ -35,14 +35,14 @@ public:
     const QStringList& Findings() const { return m_findings; }
 
 protected:
-    const RuleSpec& spec() const { return m_spec; }
+    const RuleDefinition& definition() const { return m_definition; }
     RunContext& context() { return m_context; }
 
 private:
     QString lineStart(int message, const QString& severity);
     void append(const QString& line);
 
-    const RuleSpec& m_spec;
+    const RuleDefinition& m_definition;
     RunContext& m_context;
     QStringList m_findings;
 };

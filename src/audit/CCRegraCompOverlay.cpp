@@ -170,7 +170,7 @@ void CCRegraCompOverlay::Check()
         if (overlapping > 0) {
             const QString subject = FindingSubject(component.layer, component.position, context());
             for (int finding = 0; finding < overlapping; ++finding)
-                Report(spec().message, subject, Severity());
+                Report(definition().message, subject, Severity());
         }
     }
     if (failure)

@@ -19,7 +19,7 @@ void CCRegraCompRelDupl::Check()
             if (!relation || !reference->hasXData(vx::app::kVx) || relation->text.isEmpty())
                 return;
             if (m_seenRelations.contains(relation->text))
-                ReportValue(spec().message, Severity(), relation->text);
+                ReportValue(definition().message, Severity(), relation->text);
             else
                 m_seenRelations.insert(relation->text);
         });

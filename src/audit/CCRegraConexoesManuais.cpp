@@ -76,6 +76,6 @@ void CCRegraConexoesManuais::Check()
         for (const QString& connection : current)
             outOfDate = outOfDate || !storedSet.contains(connection);
         if (outOfDate)
-            ReportValue(spec().message, Severity(), entry.name);
+            ReportValue(definition().message, Severity(), entry.name);
     }
 }

@@ -81,13 +81,13 @@ void CCRegraFabriDiff::Check()
                         accessoryManufacturers.append(split.manufacturer);
                 }
                 if (accessoryManufacturers.isEmpty()) {
-                    ReportValue(spec().secondMessage, Severity(), choice);
+                    ReportValue(definition().secondMessage, Severity(), choice);
                     return;
                 }
             }
             for (const QString& manufacturer : accessoryManufacturers) {
                 if (manufacturer != componentManufacturer)
-                    ReportValue(spec().message, Severity(), name);
+                    ReportValue(definition().message, Severity(), name);
             }
         });
 }

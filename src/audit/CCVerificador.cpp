@@ -15,8 +15,8 @@ constexpr int kCountsSummary = 210;   // "%d" errors, then "%d" warnings
 
 CCVerificador::CCVerificador()
 {
-    for (const RuleSpec& spec : RuleTable())
-        m_rules.push_back(spec.create(spec, m_context));
+    for (const RuleDefinition& definition : RuleTable())
+        m_rules.push_back(definition.create(definition, m_context));
 }
 
 CCVerificador::~CCVerificador() = default;

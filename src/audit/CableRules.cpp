@@ -51,7 +51,7 @@ void CCRegraDBCableNotFound::Check()
 {
     forEachCable([&](const Cable& cable) {
         if (!context().cableExists(cable.identity.key, cable.identity.standard))
-            ReportValue(spec().message, Severity(),
+            ReportValue(definition().message, Severity(),
                         cable.name + QStringLiteral(" - ") + context().cableTypeDescription(cable.identity.key));
     });
 }
@@ -60,15 +60,9 @@ void CCRegraNImpCaboLst::Check()
 {
     forEachCable([&](const Cable& cable) {
         const QString& key = cable.identity.key;
-        const bool keyLookedUpBefore = m_lookedUpKeys.contains(key);
-        const QString pair = key + vx::kKeySeparator + cable.identity.standard;
-        auto flag = m_listFlags.constFind(pair);
-        if (flag == m_listFlags.constEnd()) {
-            m_lookedUpKeys.insert(key);
-            flag = m_listFlags.insert(pair, context().cableListFlag(key, cable.identity.standard));
-        }
-        if (*flag == u"N" && !keyLookedUpBefore)
-            ReportValue(spec().message, Severity(),
-                        cable.name + QStringLiteral(" - ") + context().cableListText(key, cable.identity.standard));
+        const QString& standard = cable.identity.standard;
+        if (m_exclusions.isNewExclusion(cable.identity, [&] { return context().cableListFlag(key, standard); }))
+            ReportValue(definition().message, Severity(),
+                        cable.name + QStringLiteral(" - ") + context().cableListText(key, standard));
     });
 }

@@ -18,8 +18,8 @@ void CCRegraSemRel::Check()
                 return;
             const auto relation = FindRoleAttribute(*reference, vx::TagRole::Relation);
             if (relation && relation->text.isEmpty())
-                Report(spec().message, FindingSubject(*reference, context()), Severity());
+                Report(definition().message, FindingSubject(*reference, context()), Severity());
             else if (!relation && HasElectricalMarks(*reference))
-                Report(spec().secondMessage, FindingSubject(*reference, context()), Severity());
+                Report(definition().secondMessage, FindingSubject(*reference, context()), Severity());
         });
 }

@@ -5,16 +5,16 @@
 namespace {
 
 template <class Rule>
-std::unique_ptr<CCRegra> make(const RuleSpec& spec, RunContext& context)
+std::unique_ptr<CCRegra> make(const RuleDefinition& definition, RunContext& context)
 {
-    return std::make_unique<Rule>(spec, context);
+    return std::make_unique<Rule>(definition, context);
 }
 
 }  // namespace
 
-const std::array<RuleSpec, kRuleCount>& RuleTable()
+const std::array<RuleDefinition, kRuleCount>& RuleTable()
 {
-    static const std::array<RuleSpec, kRuleCount> table{{
+    static const std::array<RuleDefinition, kRuleCount> table{{
         {"CCRegraSemRel", QStringLiteral("PBLSTRREGRASEMRELACAO"), 1000, 215, 216, make<CCRegraSemRel>},
         {"CCRegraNImpFioLst", QStringLiteral("PBLCONFREGRANIMPFIOLST"), 2000, 221, 0, make<CCRegraNImpFioLst>},
         {"CCRegraNImpCaboLst", QStringLiteral("PBLCONFREGRANIMPCABOLST"), 3000, 222, 0, make<CCRegraNImpCaboLst>},
@@ -34,11 +34,11 @@ const std::array<RuleSpec, kRuleCount>& RuleTable()
     return table;
 }
 
-const RuleSpec* FindRuleSpec(const QString& className)
+const RuleDefinition* FindRuleDefinition(const QString& className)
 {
-    for (const RuleSpec& spec : RuleTable()) {
-        if (className == QLatin1String(spec.className))
-            return &spec;
+    for (const RuleDefinition& definition : RuleTable()) {
+        if (className == QLatin1String(definition.className))
+            return &definition;
     }
     return nullptr;
 }

@@ -8,18 +8,18 @@
 class CCRegra;
 class RunContext;
 
-struct RuleSpec {
+struct RuleDefinition {
     const char* className;
     QString key;              // interpreter variable holding the rule's severity
     int code;                 // shown in every finding line
     int message;              // catalogue number of the rule's (first) finding text
     int secondMessage;        // 0 when the rule has one finding text
-    std::unique_ptr<CCRegra> (*create)(const RuleSpec& spec, RunContext& context);
+    std::unique_ptr<CCRegra> (*create)(const RuleDefinition& definition, RunContext& context);
 };
 
 inline constexpr size_t kRuleCount = 15;
 
 // Run order of the checker.
-const std::array<RuleSpec, kRuleCount>& RuleTable();
+const std::array<RuleDefinition, kRuleCount>& RuleTable();
 // The row of a rule class, by its name; null when there is none.
-const RuleSpec* FindRuleSpec(const QString& className);
+const RuleDefinition* FindRuleDefinition(const QString& className);

@@ -3,11 +3,11 @@
 // RelationRule.cpp, TerminalRules.cpp, ComponentCatalogueRules.cpp,
 // CCRegraCompRelDupl.cpp, CCRegraCompOverlay.cpp, CCRegraFabriDiff.cpp,
 // WireRules.cpp, CableRules.cpp, CCRegraConexoesManuais.cpp.
-#include <QHash>
 #include <QSet>
 #include <QString>
 
 #include "src/audit/CCRegra.h"
+#include "src/audit/ListExclusions.h"
 
 #define VX_RULE_CLASS(Name)                                   \
     class Name : public CCRegra {                             \
@@ -55,16 +55,13 @@ public:
     void Check() override;
 };
 
-// Keys looked up so far and the list flag of each key and standard: a key that
-// its list leaves out is reported once per run.
 class CCRegraNImpFioLst : public CCRegra {
 public:
     using CCRegra::CCRegra;
     void Check() override;
 
 private:
-    QSet<QString> m_lookedUpKeys;
-    QHash<QString, QString> m_listFlags;
+    ListExclusions m_exclusions;
 };
 
 class CCRegraNImpCaboLst : public CCRegra {
@@ -73,6 +70,5 @@ public:
     void Check() override;
 
 private:
-    QSet<QString> m_lookedUpKeys;
-    QHash<QString, QString> m_listFlags;
+    ListExclusions m_exclusions;
 };

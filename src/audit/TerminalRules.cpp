@@ -24,7 +24,7 @@ void CCRegraBrnSemAttNum::Check()
 {
     forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
         if (!FindRoleAttribute(*terminal, vx::TagRole::Number) && HasElectricalMarks(*terminal))
-            Report(spec().message, FindingSubject(*terminal, context()), Severity());
+            Report(definition().message, FindingSubject(*terminal, context()), Severity());
     });
 }
 
@@ -32,7 +32,7 @@ void CCRegraBrnSemAttRegua::Check()
 {
     forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
         if (!FindRoleAttribute(*terminal, vx::TagRole::Strip) && HasElectricalMarks(*terminal))
-            Report(spec().message, FindingSubject(*terminal, context()), Severity());
+            Report(definition().message, FindingSubject(*terminal, context()), Severity());
     });
 }
 
@@ -41,7 +41,7 @@ void CCRegraBrnAttVazio::Check()
     forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
         const auto number = FindRoleAttribute(*terminal, vx::TagRole::Number);
         if (number && number->text.isEmpty())
-            Report(spec().message, FindingSubject(*terminal, context()), Severity());
+            Report(definition().message, FindingSubject(*terminal, context()), Severity());
     });
 }
 
@@ -53,7 +53,7 @@ void CCRegraBrnNumDupli::Check()
         if (!number || number->text.isEmpty())
             return;
         if (m_seenNumbers.contains(number->text))
-            Report(spec().message, FindingSubject(*terminal, context()), Severity());
+            Report(definition().message, FindingSubject(*terminal, context()), Severity());
         else
             m_seenNumbers.insert(number->text);
     });

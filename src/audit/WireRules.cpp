@@ -44,7 +44,7 @@ void CCRegraDBWireNotFound::Check()
 {
     forEachWire([&](const Wire& wire) {
         if (!context().wireExists(wire.identity.key, wire.identity.standard))
-            ReportValue(spec().message, Severity(), wire.name);
+            ReportValue(definition().message, Severity(), wire.name);
     });
 }
 
@@ -52,14 +52,8 @@ void CCRegraNImpFioLst::Check()
 {
     forEachWire([&](const Wire& wire) {
         const QString& key = wire.identity.key;
-        const bool keyLookedUpBefore = m_lookedUpKeys.contains(key);
-        const QString pair = key + vx::kKeySeparator + wire.identity.standard;
-        auto flag = m_listFlags.constFind(pair);
-        if (flag == m_listFlags.constEnd()) {
-            m_lookedUpKeys.insert(key);
-            flag = m_listFlags.insert(pair, context().wireListFlag(key, wire.identity.standard));
-        }
-        if (*flag == u"N" && !keyLookedUpBefore)
-            ReportValue(spec().message, Severity(), context().wireListText(key, wire.identity.standard));
+        const QString& standard = wire.identity.standard;
+        if (m_exclusions.isNewExclusion(wire.identity, [&] { return context().wireListFlag(key, standard); }))
+            ReportValue(definition().message, Severity(), context().wireListText(key, standard));
     });
 }

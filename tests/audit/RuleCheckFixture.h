@@ -59,11 +59,11 @@ protected:
     // Every rule but the one named is switched off; severity empty leaves its variable unset.
     void onlyRule(const char* className, const QString& severity = QString())
     {
-        for (const RuleSpec& spec : RuleTable()) {
-            if (QLatin1String(spec.className) != QLatin1String(className))
-                host::SetVariable(spec.key, QStringLiteral("IGNORAR"));
+        for (const RuleDefinition& definition : RuleTable()) {
+            if (QLatin1String(definition.className) != QLatin1String(className))
+                host::SetVariable(definition.key, QStringLiteral("IGNORAR"));
             else if (!severity.isNull())
-                host::SetVariable(spec.key, severity);
+                host::SetVariable(definition.key, severity);
         }
     }
 

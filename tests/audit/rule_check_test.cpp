@@ -66,7 +66,7 @@ TEST_F(RuleCheck, TerminalRulesVisitOnlyModelSpaceReferencesOfBorneBlocks)
     };
     for (const Case& c : cases) {
         onlyRule(c.rule, QString());
-        host::SetVariable(FindRuleSpec(QLatin1String(c.rule))->key, QStringLiteral("AVISO"));
+        host::SetVariable(FindRuleDefinition(QLatin1String(c.rule))->key, QStringLiteral("AVISO"));
         const QStringList lines = findings(check().output);
         EXPECT_EQ(lines.size(), c.expected) << c.rule << "\n" << lines.join(u'\n').toStdString();
         for (const QString& finding : lines)
