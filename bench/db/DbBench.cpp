@@ -1,12 +1,9 @@
 // ReadComponent lookups on the demo database, and one schema upgrade of an old database.
+#include "bench/support/BenchCatalogue.h"
 #include "src/db/Catalogue.h"
 #include "src/db/DBConnection.h"
 #include "src/db/Schema.h"
-#include "src/settings/Settings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -15,20 +12,7 @@ namespace {
 // Settings pointing at a fresh database built from script in a temporary folder.
 bool prepare(QTemporaryDir& folder, const QString& script)
 {
-    qputenv("PROGRAMDATA", folder.path().toUtf8());
-    QDir(folder.path()).mkpath(QStringLiteral("OE"));
-    QFile settings(folder.path() + QStringLiteral("/OE/OEREG2022SP0.xml"));
-    if (!settings.open(QIODevice::WriteOnly))
-        return false;
-    settings.write("<root><registros><registro key=\"Database\" value=\"MDB\"/></registros></root>");
-    settings.close();
-    SetNetworkVX(folder.path() + QLatin1Char('/'));
-    SetDBName(QStringLiteral("VXDADOS.MDB"));
-    CDBConnection::DestroyInstance();
-    QFile::remove(folder.path() + QStringLiteral("/VXDADOS.MDB"));
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {folder.path() + QStringLiteral("/VXDADOS.MDB"), QStringLiteral(".read ") + script});
-    return sqlite.waitForFinished(30000) && sqlite.exitCode() == 0 && CDBConnection::Instance().Connect();
+    return PrepareCatalogue(folder.path(), script) && CDBConnection::Instance().Connect();
 }
 
 void ReadComponentLookups(benchmark::State& state)

@@ -3,39 +3,20 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchCatalogue.h"
+#include "bench/support/BenchDrawings.h"
+#include "bench/support/BenchHost.h"
 #include "platform/host/HostKernel.h"
-#include "platform/oda/OdDbDatabase.h"
 #include "src/module/Handlers.h"
 
 namespace {
 
-QString DrawingPath(int64_t components)
-{
-    return QStringLiteral(VX_BENCH_DRAWINGS_DIR "/project_%1.dxf").arg(components);
-}
-
-void BM_LoadDrawing(benchmark::State& state)
-{
-    const QString path = DrawingPath(state.range(0));
-    for (auto _ : state) {
-        std::unique_ptr<OdDbDatabase> database = odReadDrawing(path);
-        benchmark::DoNotOptimize(database.get());
-        state.PauseTiming();
-        database.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
 void BM_Audit(benchmark::State& state)
 {
-    const QString path = DrawingPath(state.range(0));
     int64_t lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        host::CloseAllDocuments();
-        host::OpenDocument(path);
-        host::DefineFunction(u"vxaudit", vxfn::vxaudit);
+        OpenBenchDrawing(state.range(0), u"vxaudit", vxfn::vxaudit);
         host::TakeCommandLineOutput();
         state.ResumeTiming();
 
@@ -60,10 +41,6 @@ int main(int argc, char** argv)
 {
     // Settings from an empty folder of our own: Portuguese tags and messages.
     QTemporaryDir settings;
-    qputenv("PROGRAMDATA", settings.path().toLocal8Bit());
-    host::CreateHost();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    host::CloseAllDocuments();
-    return 0;
+    UseSettingsFolder(settings.path());
+    return RunHostBenchmarks(argc, argv);
 }
