@@ -48,24 +48,24 @@ bool CDBConnection::IsAccessDialect()
 bool CDBConnection::Connect()
 {
     try {
-        const ConnectionSpec spec = BuildConnectionSpec();
-        if (spec.kind == QLatin1String("MDB")) {
-            if (!QFileInfo::exists(win::ToNativePath(spec.accessFile)))
+        const ConnectionSpec target = BuildConnectionSpec();
+        if (target.kind == QLatin1String("MDB")) {
+            if (!QFileInfo::exists(win::ToNativePath(target.accessFile)))
                 return false;
-        } else if (spec.kind == QLatin1String("LOCALDB")) {
+        } else if (target.kind == QLatin1String("LOCALDB")) {
             const std::u16string instance = kLocalDbInstance.toStdU16String();
             if (ado::LocalDBStartInstance(instance.c_str(), 0, nullptr, nullptr) != 0)
                 return false;
-        } else if (spec.kind != QLatin1String("SQLSERVER")) {
+        } else if (target.kind != QLatin1String("SQLSERVER")) {
             return false;
         }
-        if (!ado::Connection::DriverInstalled(spec.connectionString)) {
+        if (!ado::Connection::DriverInstalled(target.connectionString)) {
             connection_.reset();
             win::MessageBox(QStringLiteral("Failed to create connection. ADO not registered."), QString(), win::MB_OK);
             return false;
         }
         connection_ = std::make_unique<ado::Connection>();
-        connection_->Open(spec.connectionString, spec.user, spec.password, ado::adOptionUnspecified);
+        connection_->Open(target.connectionString, target.user, target.password, ado::adOptionUnspecified);
         return true;
     } catch (...) {
         Close();

@@ -125,11 +125,11 @@ TEST_F(Query, SqlServerBuildsItsStringAndFailsCleanlyWithoutServer)
     SetDBPass("s3cret");
     SetDBName("PROJ");
     SetDBServer("127.0.0.1,1");
-    const ConnectionSpec spec = BuildConnectionSpec();
-    EXPECT_EQ(spec.connectionString,
+    const ConnectionSpec target = BuildConnectionSpec();
+    EXPECT_EQ(target.connectionString,
               QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True;User ID=;Initial Catalog=PROJ;Data Source=127.0.0.1,1"));
-    EXPECT_EQ(spec.password, QStringLiteral("s3cret"));
-    EXPECT_FALSE(spec.connectionString.contains("s3cret"));
+    EXPECT_EQ(target.password, QStringLiteral("s3cret"));
+    EXPECT_FALSE(target.connectionString.contains("s3cret"));
     EXPECT_FALSE(db().Connect());
     EXPECT_EQ(db().Connection(), nullptr);
     EXPECT_TRUE(shown.isEmpty());
