@@ -1,5 +1,6 @@
 #pragma once
 // An attribute of a block reference: a tagged text value.
+#include "platform/oda/OdDbAttributeFields.h"
 #include "platform/oda/OdDbText.h"
 
 class OdDbAttributeDefinition;
@@ -7,15 +8,15 @@ class OdDbAttributeDefinition;
 class OdDbAttribute : public OdDbText {
     ODDB_DECLARE_MEMBERS(OdDbAttribute, "ATTRIB")
 public:
-    QString tag() const { return m_tag; }            // 2
+    QString tag() const { return m_fields.tag; }              // 2
     void setTag(const QString& tag);
-    bool isInvisible() const { return m_flags & 1; } // 70 bit 1
+    bool isInvisible() const { return m_fields.flags & 1; }   // 70 bit 1
     void setInvisible(bool invisible);
-    bool isConstant() const { return m_flags & 2; }
-    bool isVerifiable() const { return m_flags & 4; }
-    bool isPreset() const { return m_flags & 8; }
-    int attributeFlags() const { return m_flags; }
-    bool lockPositionInBlock() const { return m_lockPosition != 0; }
+    bool isConstant() const { return m_fields.flags & 2; }
+    bool isVerifiable() const { return m_fields.flags & 4; }
+    bool isPreset() const { return m_fields.flags & 8; }
+    int attributeFlags() const { return m_fields.flags; }
+    bool lockPositionInBlock() const { return m_fields.lockPosition != 0; }
 
     // Takes tag, flags, text properties (style, height, modes, rotation, width factor,
     // oblique, thickness, normal, mirroring) and the common properties (colour, line
@@ -27,7 +28,6 @@ public:
     void dxfOutFields(OdDxfOut& out) const override;
 
 private:
-    QString m_tag;
-    int m_flags = 0, m_fieldLength = 0, m_lockPosition = 0;
+    OdDbAttributeFields m_fields;
 };
 using OdDbAttributePtr = OdSmartPtr<OdDbAttribute>;

@@ -1,43 +1,24 @@
 #include "platform/oda/OdDbAttributeDefinition.h"
 #include "platform/oda/OdDxfFiler.h"
 
-void OdDbAttributeDefinition::setTag(const QString& tag) { assertWriteEnabled(); m_tag = tag; }
+void OdDbAttributeDefinition::setTag(const QString& tag) { assertWriteEnabled(); m_fields.tag = tag; }
 void OdDbAttributeDefinition::setPrompt(const QString& prompt) { assertWriteEnabled(); m_prompt = prompt; }
-void OdDbAttributeDefinition::setInvisible(bool invisible) { assertWriteEnabled(); m_flags = invisible ? m_flags | 1 : m_flags & ~1; }
-void OdDbAttributeDefinition::setConstant(bool constant) { assertWriteEnabled(); m_flags = constant ? m_flags | 2 : m_flags & ~2; }
+void OdDbAttributeDefinition::setInvisible(bool invisible) { assertWriteEnabled(); m_fields.setFlag(1, invisible); }
+void OdDbAttributeDefinition::setConstant(bool constant) { assertWriteEnabled(); m_fields.setFlag(2, constant); }
 
 bool OdDbAttributeDefinition::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    switch (tag.code) {
-    case 2: m_tag = in.text(tag); return true;
-    case 3: m_prompt = in.text(tag); return true;
-    case 70: m_flags = int(in.integer(tag)); return true;
-    case 73: m_fieldLength = int(in.integer(tag)); return true;
-    case 74: verticalModeRaw() = int(in.integer(tag)); return true;
-    case 280:
-        // version comes before the tag, the lock flag after it
-        if (!m_tag.isEmpty())
-            m_lockPosition = int(in.integer(tag));
+    if (tag.code == 3) {
+        m_prompt = in.text(tag);
         return true;
     }
-    return dxfInTextTag(tag, in);
+    return m_fields.dxfIn(tag, in, verticalModeRaw()) || dxfInTextTag(tag, in);
 }
 
 void OdDbAttributeDefinition::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
     dxfOutTextFields(out);
-    out.subclass("AcDbAttributeDefinition");
-    if (out.version() >= 1024)
-        out.integer(280, 0);
-    out.text(3, m_prompt);
-    out.text(2, m_tag);
-    out.integer(70, m_flags);
-    if (m_fieldLength)
-        out.integer(73, m_fieldLength);
-    if (verticalMode())
-        out.integer(74, verticalMode());
-    if (out.version() >= 1024 && m_lockPosition)
-        out.integer(280, m_lockPosition);
+    m_fields.dxfOut(out, "AcDbAttributeDefinition", verticalMode(), &m_prompt);
     out.raw(extraTags());
 }

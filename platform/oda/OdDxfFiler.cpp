@@ -91,13 +91,10 @@ QString OdDxfIn::text(const OdDxfTag& tag) const
 
 QString OdDxfIn::name(const OdDxfTag& tag)
 {
-    const QByteArray key = QByteArray::fromRawData(tag.value.data(), qsizetype(tag.value.size()));
-    auto it = m_names.constFind(key);
-    if (it != m_names.constEnd())
-        return it.value();
-    const QString value = text(tag);
-    m_names.insert(QByteArray(tag.value.data(), qsizetype(tag.value.size())), value);
-    return value;
+    const auto it = m_names.find(tag.value);
+    if (it != m_names.end())
+        return it->second;
+    return m_names.emplace(std::string(tag.value), text(tag)).first->second;
 }
 
 OdDbStub* OdDxfIn::reference(const OdDxfTag& tag)

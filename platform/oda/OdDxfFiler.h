@@ -3,9 +3,10 @@
 // numbers, texts and object references, and the writer of tags for one version.
 #include "platform/oda/OdDbObject.h"
 #include <QByteArray>
-#include <QHash>
 #include <QString>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 class OdDbDatabase;
 
@@ -46,7 +47,11 @@ private:
     OdDbDatabase& m_database;
     QString m_fileName;
     std::string_view m_subclass;
-    QHash<QByteArray, QString> m_names;
+    // looked up by the tag's bytes without making a key object per lookup
+    struct NameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, QString, NameHash, std::equal_to<>> m_names;
 };
 
 class OdDxfOut {

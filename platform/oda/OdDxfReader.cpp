@@ -138,10 +138,8 @@ private:
     {
         tags.clear();
         OdDxfTag tag;
-        while (m_tokens.peek(tag) && tag.code != 0) {
-            m_tokens.next(tag);
+        while (m_tokens.nextInObject(tag))
             tags.push_back(tag);
-        }
         if (!m_tokens.peek(tag))
             m_in.fail(m_tokens.line(), QStringLiteral("missing ENDSEC (file truncated)"));
     }
@@ -206,6 +204,7 @@ private:
             }
             if (tag.code == 1001) {
                 OdDbTypedValues xdata;
+                xdata.reserve(tags.size() - i);   // one value per tag at most
                 for (; i < tags.size(); ++i)
                     m_in.appendTyped(xdata, tags[i]);
                 xdata.shrink_to_fit();   // kept for the life of the drawing

@@ -19,6 +19,18 @@ public:
         }
         return read(tag);
     }
+    // The next tag unless it begins another object or section (group code 0), which is
+    // left for next(); false then and at the end of the text.
+    bool nextInObject(OdDxfTag& tag)
+    {
+        if (!m_hasPeeked && !read(m_peeked))
+            return false;
+        m_hasPeeked = m_peeked.code == 0;
+        if (m_hasPeeked)
+            return false;
+        tag = m_peeked;
+        return true;
+    }
     // Looks at the next tag without taking it.
     bool peek(OdDxfTag& tag)
     {

@@ -1,5 +1,7 @@
 // Malformed input gives an error naming the file and the line, never a crash.
+#include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbEntity.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
 #include "platform/oda/OdDbSymbolTable.h"
 #include <QTemporaryDir>
@@ -38,6 +40,9 @@ const BadInput kBadInputs[] = {
     {"non-numeric value in an entity kept as read",
      "  0\nSECTION\n  2\nENTITIES\n  0\nSPLINE\n 71\nthree\n  0\nENDSEC\n  0\nEOF\n", 8, "integer"},
     {"integer beyond 64 bits", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 62\n7.7e108\n  0\nENDSEC\n  0\nEOF\n", 8, "integer"},
+    {"group code of six digits", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n100000\nx\n  0\nENDSEC\n", 7, "bad group code"},
+    {"truncated after a group code, CR LF", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n", 7, "no value"},
+    {"group code followed by a tab", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 8\tx\nL\n  0\nENDSEC\n", 7, "bad group code"},
     {"block without ENDBLK", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n  0\nEOF\n", 9, "ENDBLK"},
 };
 }
@@ -87,6 +92,26 @@ TEST(DxfErrors, AFileOnlyWithEntitiesGainsTheStructureOfADrawing)
     OdGeExtents3d extents;
     ASSERT_TRUE(db->computeExtents(extents));
     EXPECT_EQ(extents.maxPoint, (OdGePoint3d{3, 4, 0}));
+}
+
+// Line ends, padding and blank lines as other writers leave them read like plain lines.
+TEST(DxfErrors, GroupCodeLayoutsReadAlike)
+{
+    const char* layouts[] = {
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALLS\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n",
+        "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nWALLS\r\n10\r\n1\r\n20\r\n2\r\n11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF",
+        "\t0 \nSECTION\n 2\t\nENTITIES\n  0\nLINE\n  8\nWALLS\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n\n\n",
+    };
+    for (const char* text : layouts) {
+        const std::unique_ptr<OdDbDatabase> db = odReadDxfData(QByteArray(text), QStringLiteral("layout.dxf"));
+        OdGeExtents3d extents;
+        ASSERT_TRUE(db->computeExtents(extents)) << text;
+        EXPECT_EQ(extents.minPoint, (OdGePoint3d{1, 2, 0})) << text;
+        EXPECT_EQ(extents.maxPoint, (OdGePoint3d{3, 4, 0})) << text;
+        const auto entities = db->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>()->entityIds();
+        ASSERT_EQ(entities.size(), 1u) << text;
+        EXPECT_EQ(entities[0].openObjectAs<OdDbEntity>()->layer(), QStringLiteral("WALLS")) << text;
+    }
 }
 
 TEST(DxfErrors, TableAndRecordTypesIgnoreCase)
