@@ -72,7 +72,7 @@ public:
     OdDbObjectId addObject(OdDbObject* object, OdDbObjectId owner, OdDbHandle handle = {});
     OdDbStub* stubFor(OdDbHandle handle);   // makes the slot when missing
     OdDbHandle handseed() const { return m_handseed; }
-    void setHandseed(OdDbHandle seed) { if (seed.value() > m_handseed.value()) m_handseed = seed; }
+    void setHandseed(OdDbHandle next) { if (next.value() > m_handseed.value()) m_handseed = next; }
     OdDbHandle nextHandle();
     void referencesChanged() { m_referenceIndexValid = false; }
     const OdDbObjectIdArray& blockReferencesRaw(OdDbObjectId block) const;

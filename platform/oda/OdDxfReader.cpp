@@ -128,8 +128,8 @@ private:
             if (header.back().name == QLatin1String("$ACADVER") && tag.code == 1)
                 m_db.setVersionRaw(m_in.text(tag).trimmed());
             else if (header.back().name == QLatin1String("$HANDSEED") && tag.code == 5)
-                if (OdDbStub* seed = m_in.reference(tag))
-                    m_db.setHandseed(seed->handle);   // objects made while reading take handles above it
+                if (OdDbStub* handseed = m_in.reference(tag))
+                    m_db.setHandseed(handseed->handle);   // objects made while reading take handles above it
         }
     }
 
