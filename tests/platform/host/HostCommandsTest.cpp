@@ -4,21 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "tests/platform/host/FreshDocumentTest.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class HostCommands : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        host::CreateHost();
-        host::CloseAllDocuments();
-        host::OpenDocument();
-        host::TakeCommandLineOutput();
-    }
-    void TearDown() override { host::CloseAllDocuments(); }
-};
+class HostCommands : public FreshDocumentTest {};
 
 TEST_F(HostCommands, RegisteredCommandsMatchWithoutPrefixesAndCase)
 {

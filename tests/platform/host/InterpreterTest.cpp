@@ -1,20 +1,12 @@
 #include "platform/host/HostKernel.h"
 
+#include "tests/platform/host/FreshDocumentTest.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class Interpreter : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        host::CreateHost();
-        host::CloseAllDocuments();
-        host::OpenDocument();
-        host::TakeCommandLineOutput();
-    }
-    void TearDown() override { host::CloseAllDocuments(); }
-};
+class Interpreter : public FreshDocumentTest {};
 
 struct ValueCase {
     const char* expression;
