@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -15,6 +16,8 @@ bool prepare(QTemporaryDir& folder, const QString& script)
     return PrepareCatalogue(folder.path(), script) && CDBConnection::Instance().Connect();
 }
 
+// Lookups one after another; with oneCommand set, inside one read snapshot as a
+// command that reads the catalogue many times makes them (state.range(0)).
 void ReadComponentLookups(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -22,15 +25,19 @@ void ReadComponentLookups(benchmark::State& state)
         state.SkipWithError("no demo database");
         return;
     }
+    std::optional<CDBConnection::ReadSnapshot> command;
+    if (state.range(0))
+        command.emplace();
     const QStringList keys = {"101", "102", "103", "104", "105", "106", "107", "108", "9901", "201"};
     int index = 0;
     for (auto _ : state) {
         ComponentRecord component;
         benchmark::DoNotOptimize(ReadComponent(keys[index++ % keys.size()], QStringLiteral("1"), component));
     }
+    command.reset();
     CDBConnection::DestroyInstance();
 }
-BENCHMARK(ReadComponentLookups)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadComponentLookups)->ArgName("oneCommand")->Arg(0)->Arg(1)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 void UpgradeOldDatabase(benchmark::State& state)
 {

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace ado {
 namespace {
@@ -82,6 +83,7 @@ long Connection::State() const
 
 void Connection::Close()
 {
+    SetReadSnapshot(false);
     statements_.clear();
     handle_ = nullptr;
     if (!QSqlDatabase::contains(name_))
@@ -111,9 +113,18 @@ StatementResult Connection::Run(const QString& sql, const QVariantList& values)
         throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
     if (!sqlite_)
         return runThroughDriver(sql, values, source);
-    if (values.isEmpty() && RunAlterColumn(Database(), sql))
-        return StatementResult();
+    if (values.isEmpty() && IsAlterStatement(sql)) {
+        leaveSnapshot();
+        if (RunAlterColumn(Database(), sql))
+            return StatementResult();
+    }
     SqliteStatement& statement = preparedStatement(sql);
+    if (readSnapshot_) {
+        if (statement.IsReadOnly())
+            enterSnapshot();
+        else
+            leaveSnapshot();
+    }
     try {
         return statement.Run(values);
     } catch (const ComError&) {
@@ -129,6 +140,29 @@ SqliteStatement& Connection::preparedStatement(const QString& sql)
     auto* statement = new SqliteStatement(handle_, sql);
     statements_.insert(sql, statement);
     return *statement;
+}
+
+void Connection::SetReadSnapshot(bool on)
+{
+    if (!on)
+        leaveSnapshot();
+    readSnapshot_ = on && sqlite_;
+}
+
+void Connection::enterSnapshot()
+{
+    // Deferred: the file is locked for reading by the first statement, then held.
+    if (sqlite3_get_autocommit(handle_))
+        sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr);
+}
+
+void Connection::leaveSnapshot()
+{
+    if (!readSnapshot_ || !handle_ || sqlite3_get_autocommit(handle_))
+        return;
+    // Only reads ran inside, so there is nothing to keep when the commit is refused.
+    if (sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 StatementResult Connection::runThroughDriver(const QString& sql, const QVariantList& values, const QString& source)

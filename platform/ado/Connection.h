@@ -54,14 +54,25 @@ public:
     // Runs one statement with its "?" values bound in order; raises ComError on failure.
     StatementResult Run(const QString& sql, const QVariantList& values = {});
 
+    // While on, the reads of a SQLite database share one transaction: they see one
+    // state of the file and lock it once, not once per statement. A statement that
+    // writes ends the shared transaction first and runs on its own, as it would
+    // without the snapshot; the next read starts a new one. Other connections can
+    // read meanwhile but commit only after the snapshot ends, so keep it to one
+    // command's run. Other databases ignore it.
+    void SetReadSnapshot(bool on);
+
 private:
     SqliteStatement& preparedStatement(const QString& sql);
+    void enterSnapshot();
+    void leaveSnapshot();
     StatementResult runThroughDriver(const QString& sql, const QVariantList& values, const QString& source);
 
     QString name_;
     bool open_ = false;
     bool sqlite_ = false;
     sqlite3* handle_ = nullptr;     // the SQLite connection under the Qt one
+    bool readSnapshot_ = false;
     // SQLite statements stay prepared, keyed by their text, the least recently
     // used dropped first: a repeated lookup then costs a bind and a step, not a parse.
     // SQLite itself recompiles a kept statement after a schema change.

@@ -143,11 +143,13 @@ long DeclaredSize(const QString& declaredType)
     return match.hasMatch() ? match.captured(1).toLong() : 0;
 }
 
+bool IsAlterStatement(const QString& sql)
+{
+    return QStringView(sql).trimmed().startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
+}
+
 bool RunAlterColumn(const QSqlDatabase& database, const QString& sql)
 {
-    // Nearly every statement fails this first-word test, which spares it the pattern.
-    if (!sql.trimmed().startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive))
-        return false;
     static const QRegularExpression form(
         QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+COLUMN\\s+(\\w+)\\s+(.+?)\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);

@@ -18,6 +18,10 @@ bool IsSqliteFile(const QString& path);
 // when there is none, null for null; an integer when the number is whole.
 void RegisterAccessFunctions(const QSqlDatabase& database);
 
+// The statement's first word is ALTER: nearly every statement fails this test,
+// which spares it RunAlterColumn's pattern and the database lookup.
+bool IsAlterStatement(const QString& sql);
+
 // "ALTER TABLE t ALTER COLUMN c type [NULL|NOT NULL]": false when sql is not of
 // that form; otherwise carries it out by rebuilding the table with its rows, its
 // indexes and triggers. Raises ComError on failure.

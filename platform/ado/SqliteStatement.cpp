@@ -114,6 +114,11 @@ QVariant SqliteStatement::columnValue(int column) const
     }
 }
 
+bool SqliteStatement::IsReadOnly() const
+{
+    return sqlite3_stmt_readonly(statement_) != 0;
+}
+
 StatementResult SqliteStatement::Run(const QVariantList& values)
 {
     ResetOnExit reset{statement_};

@@ -23,6 +23,7 @@ public:
     // doubles, texts, byte arrays, null texts), BIT columns as booleans. The statement
     // is reset afterwards, so it holds no lock. Raises ComError.
     StatementResult Run(const QVariantList& values);
+    bool IsReadOnly() const;   // changes nothing in the database file
 
 private:
     void describeColumns();

@@ -1,5 +1,6 @@
 // vxBuild: the rule check run over the project drawing.
 #include "src/audit/CCVerificador.h"
+#include "src/db/DBConnection.h"
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
 
@@ -16,6 +17,8 @@ int vxBuild()
         return kStatus;
     services->returnNil();
     try {
+        // The run reads the catalogue throughout and waits for no one.
+        const CDBConnection::ReadSnapshot catalogueReads;
         auto checker = std::make_unique<CCVerificador>();
         if (checker->Run())
             services->returnT();

@@ -66,6 +66,7 @@ bool CDBConnection::Connect()
         }
         connection_ = std::make_unique<ado::Connection>();
         connection_->Open(target.connectionString, target.user, target.password, ado::adOptionUnspecified);
+        connection_->SetReadSnapshot(snapshotDepth_ > 0);
         return true;
     } catch (...) {
         Close();
@@ -112,4 +113,25 @@ void CDBConnection::trace(const QString& sql) const
 {
     if (trace_)
         trace_(sql);
+}
+
+void CDBConnection::setSnapshotDepth(int depth)
+{
+    const bool changed = (depth > 0) != (snapshotDepth_ > 0);
+    snapshotDepth_ = depth;
+    if (changed && connection_)
+        connection_->SetReadSnapshot(depth > 0);
+}
+
+CDBConnection::ReadSnapshot::ReadSnapshot()
+{
+    CDBConnection& connection = Instance();
+    connection.setSnapshotDepth(connection.snapshotDepth_ + 1);
+}
+
+CDBConnection::ReadSnapshot::~ReadSnapshot()
+{
+    // The connection may have been destroyed meanwhile (module unloading).
+    if (CDBConnection* connection = instanceSlot(); connection && connection->snapshotDepth_ > 0)
+        connection->setSnapshotDepth(connection->snapshotDepth_ - 1);
 }

@@ -46,6 +46,19 @@ public:
     bool ColumnExists(const QString& table, const QString& column);
     int ColumnDefinedSize(const QString& table, const QString& column);
 
+    // While one lives, the reads of the connection see one state of the database and,
+    // on a SQLite file, lock it once instead of once per statement (a lock costs
+    // several system calls). Writes still commit at once. Hold one for the run of a
+    // command that reads the catalogue many times, never across a wait for the user:
+    // other users' commits wait until it ends. Nests; survives a reconnection.
+    class ReadSnapshot {
+    public:
+        ReadSnapshot();
+        ~ReadSnapshot();
+        ReadSnapshot(const ReadSnapshot&) = delete;
+        ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    };
+
     // Every SQL text about to be run is passed to the trace (diagnostics, tests).
     void SetStatementTrace(std::function<void(const QString&)> trace) { trace_ = std::move(trace); }
 
@@ -56,7 +69,10 @@ private:
     bool ensureConnection();
     RecordsetPtr runCommand(const QString& sql, const ParameterList& parameters, bool upgradeAndRetry);
     void trace(const QString& sql) const;
+    void setSnapshotDepth(int depth);
+    void showSqlError(const QString& sql, const QString& description);
 
     std::unique_ptr<ado::Connection> connection_;
     std::function<void(const QString&)> trace_;
+    int snapshotDepth_ = 0;
 };

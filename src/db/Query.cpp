@@ -163,6 +163,16 @@ void ShowSqlError(const QString& sql, const QString& description)
                     win::MB_OK);
 }
 
+void CDBConnection::showSqlError(const QString& sql, const QString& description)
+{
+    // The message waits for the user: other users' commits must not wait with it.
+    if (connection_)
+        connection_->SetReadSnapshot(false);
+    ShowSqlError(sql, description);
+    if (connection_)
+        connection_->SetReadSnapshot(snapshotDepth_ > 0);
+}
+
 RecordsetPtr CDBConnection::Query(const QString& sql, bool upgradeAndRetry, bool showError)
 {
     try {
@@ -179,7 +189,7 @@ RecordsetPtr CDBConnection::Query(const QString& sql, bool upgradeAndRetry, bool
             return Query(sql, false, true);
         }
         if (showError)
-            ShowSqlError(sql, error.Description());
+            showSqlError(sql, error.Description());
         return nullptr;
     } catch (...) {
         return nullptr;
@@ -215,7 +225,7 @@ RecordsetPtr CDBConnection::runCommand(const QString& sql, const ParameterList& 
             UpgradeSchema(*this);
             return runCommand(sql, parameters, false);
         }
-        ShowSqlError(sql, error.Description());
+        showSqlError(sql, error.Description());
         return nullptr;
     } catch (...) {
         return nullptr;

@@ -2,6 +2,7 @@
 // interpreter variables that the add-in's list code reads.
 #include "platform/oda/OdError.h"
 #include "src/lists/BudgetCollector.h"
+#include "src/db/DBConnection.h"
 #include "src/lists/BudgetListVariable.h"
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
@@ -37,6 +38,7 @@ int vxGeraListasOrcamento()
     if (!services || !database)
         return RTERROR;
     try {
+        const CDBConnection::ReadSnapshot catalogueReads;
         const vx::BudgetLists lists = vx::CollectBudgetLists(*database, vx::ReadBudgetLinks);
         setIntegerVariable(*services, kLastIndexVariable, lists.lastIndex);
         if (!lists.notInserted.isEmpty())
