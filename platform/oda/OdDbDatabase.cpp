@@ -21,17 +21,12 @@ OdDbStub* OdDbDatabase::stubFor(OdDbHandle handle)
 {
     if (handle.isNull())
         return nullptr;
-    auto [it, added] = m_byHandle.try_emplace(handle.value(), nullptr);
-    if (added) {
-        m_stubs.push_back(OdDbStub{this, handle, nullptr});
-        it->second = &m_stubs.back();
-    }
-    return it->second;
+    return m_byHandle.findOrAdd(handle.value(), [&] { return &m_stubs.emplace_back(OdDbStub{this, handle, nullptr}); });
 }
 
 OdDbHandle OdDbDatabase::nextHandle()
 {
-    while (m_byHandle.count(m_handseed.value()))
+    while (m_byHandle.find(m_handseed.value()))
         ++m_handseed;
     OdDbHandle handle = m_handseed;
     ++m_handseed;
@@ -57,10 +52,10 @@ OdDbObjectId OdDbDatabase::addObject(OdDbObject* object, OdDbObjectId owner, OdD
 
 OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle) const
 {
-    const auto it = m_byHandle.find(handle.value());
-    if (it == m_byHandle.end() || !it->second->object)
+    OdDbStub* stub = m_byHandle.find(handle.value());
+    if (!stub || !stub->object)
         return {};
-    return OdDbObjectId(it->second);
+    return OdDbObjectId(stub);
 }
 
 OdDbObjectId OdDbDatabase::getTableId(const QString& tableName) const

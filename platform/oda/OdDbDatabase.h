@@ -1,6 +1,7 @@
 #pragma once
 // The drawing database: objects by handle, the symbol tables, the named-objects
 // dictionary, header (system) variables, and the operations between drawings.
+#include "platform/oda/OdDbHandleIndex.h"
 #include "platform/oda/OdDbObject.h"
 #include "platform/oda/OdGe.h"
 #include <QString>
@@ -71,6 +72,7 @@ public:
     // Internals for objects, the reader and the writer.
     OdDbObjectId addObject(OdDbObject* object, OdDbObjectId owner, OdDbHandle handle = {});
     OdDbStub* stubFor(OdDbHandle handle);   // makes the slot when missing
+    void reserveHandles(size_t count) { m_byHandle.reserve(count); }
     OdDbHandle handseed() const { return m_handseed; }
     void setHandseed(OdDbHandle next) { if (next.value() > m_handseed.value()) m_handseed = next; }
     OdDbHandle nextHandle();
@@ -99,7 +101,7 @@ public:
 
 private:
     std::deque<OdDbStub> m_stubs;
-    std::unordered_map<uint64_t, OdDbStub*> m_byHandle;
+    OdDbHandleIndex m_byHandle;
     OdDbHandle m_handseed{1};
     OdDbObjectId m_blockTable, m_layerTable, m_textStyleTable, m_regAppTable, m_linetypeTable;
     OdDbObjectId m_namedObjects;

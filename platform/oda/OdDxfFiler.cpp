@@ -16,6 +16,72 @@ int odDxfVersionNumber(const QString& version)
 }
 
 namespace {
+// Plain decimals as writers put them ("-12.5", "0.0", "297"): at most 15 digits make an
+// exact integer and one division by an exact power of ten rounds as the full conversion
+// does. False for anything else (spaces, exponents, more digits), which takes that way.
+bool plainReal(std::string_view v, double& result)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = v.data();
+    const char* const end = p + v.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    for (; p < end && unsigned(*p - '0') < 10; ++p, ++digits)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    if (p < end && *p == '.') {
+        for (++p; p < end && unsigned(*p - '0') < 10; ++p, ++digits, ++decimals)
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+    }
+    if (p != end || digits == 0 || digits > 15)
+        return false;
+    const double magnitude = double(mantissa) / kPowersOfTen[decimals];
+    result = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Plain integers ("-3", "256"), short enough not to overflow.
+bool plainInteger(std::string_view v, int64_t& result)
+{
+    const char* p = v.data();
+    const char* const end = p + v.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    if (p == end || end - p > 18)
+        return false;
+    int64_t magnitude = 0;
+    for (; p < end; ++p) {
+        const unsigned digit = unsigned(*p - '0');
+        if (digit >= 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    result = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Handles as written: 1 to 16 hexadecimal digits.
+bool plainHandle(std::string_view v, uint64_t& result)
+{
+    if (v.empty() || v.size() > 16)
+        return false;
+    uint64_t handle = 0;
+    for (const char c : v) {
+        unsigned digit = unsigned(c - '0');
+        if (digit >= 10) {
+            digit = unsigned((c | 0x20) - 'a');
+            if (digit >= 6)
+                return false;
+            digit += 10;
+        }
+        handle = handle << 4 | digit;
+    }
+    result = handle;
+    return true;
+}
+
 std::string_view trimmed(std::string_view v)
 {
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
@@ -52,8 +118,10 @@ void OdDxfIn::fail(const OdDxfTag& tag, const QString& what) const { fail(tag.li
 
 int64_t OdDxfIn::integer(const OdDxfTag& tag) const
 {
-    const std::string_view v = trimmed(tag.value);
     int64_t i = 0;
+    if (plainInteger(tag.value, i))
+        return i;
+    const std::string_view v = trimmed(tag.value);
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
     if (ec == std::errc() && end == v.data() + v.size())
         return i;
@@ -69,10 +137,12 @@ int64_t OdDxfIn::integer(const OdDxfTag& tag) const
 
 double OdDxfIn::real(const OdDxfTag& tag) const
 {
+    double r = 0;
+    if (plainReal(tag.value, r))
+        return r;
     std::string_view v = trimmed(tag.value);
     if (!v.empty() && v.front() == '+')
         v.remove_prefix(1);
-    double r = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), r);
     if (ec == std::errc() && end == v.data() + v.size())
         return r;
@@ -99,8 +169,10 @@ QString OdDxfIn::name(const OdDxfTag& tag)
 
 OdDbStub* OdDxfIn::reference(const OdDxfTag& tag)
 {
-    const std::string_view v = trimmed(tag.value);
     uint64_t handle = 0;
+    if (plainHandle(tag.value, handle))
+        return m_database.stubFor(OdDbHandle(handle));
+    const std::string_view v = trimmed(tag.value);
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), handle, 16);
     if (ec != std::errc() || end != v.data() + v.size())
         return nullptr;   // not a handle: the reference is dropped, as other readers do

@@ -4,6 +4,7 @@
 #include "platform/oda/OdDbObject.h"
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,9 +48,17 @@ private:
     OdDbDatabase& m_database;
     QString m_fileName;
     std::string_view m_subclass;
-    // looked up by the tag's bytes without making a key object per lookup
-    struct NameHash : std::hash<std::string_view> {
+    // looked up by the tag's bytes without making a key object per lookup; names are
+    // short, so a simple byte-wise hash beats the library's general one
+    struct NameHash {
         using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept
+        {
+            uint64_t hash = 0xcbf29ce484222325ull;
+            for (const char c : name)
+                hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
+            return size_t(hash);
+        }
     };
     std::unordered_map<std::string, QString, NameHash, std::equal_to<>> m_names;
 };

@@ -137,9 +137,8 @@ private:
     void collect(Tags& tags)
     {
         tags.clear();
+        m_tokens.appendObjectTags(tags);
         OdDxfTag tag;
-        while (m_tokens.nextInObject(tag))
-            tags.push_back(tag);
         if (!m_tokens.peek(tag))
             m_in.fail(m_tokens.line(), QStringLiteral("missing ENDSEC (file truncated)"));
     }

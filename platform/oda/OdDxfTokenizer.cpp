@@ -1,27 +1,8 @@
 #include "platform/oda/OdDxfTokenizer.h"
 #include <cstring>
 
-bool OdDxfTokenizer::read(OdDxfTag& tag)
+bool OdDxfTokenizer::readSlowly(OdDxfTag& tag)
 {
-    // Most group code lines are right-aligned digits: read those in one pass; anything
-    // else (signs, tabs, blank lines, no line end) takes the general way below.
-    const char* p = m_pos;
-    while (p < m_end && *p == ' ')
-        ++p;
-    const char* digits = p;
-    int quick = 0;
-    while (p < m_end && p - digits <= 5 && unsigned(*p - '0') < 10)
-        quick = quick * 10 + (*p++ - '0');
-    const bool fewDigits = p > digits && p - digits <= 5;
-    if (p < m_end && *p == '\r')
-        ++p;
-    if (fewDigits && p + 1 < m_end && *p == '\n') {
-        m_pos = p + 1;
-        tag.line = ++m_line;
-        tag.code = quick;
-        tag.value = readLine();
-        return true;
-    }
     // blank lines between tags (some writers end files with them) are skipped
     std::string_view codeLine;
     do {

@@ -2,7 +2,10 @@
 // Splits ASCII DXF text into tags (group code line, value line), counting lines.
 // Values point into the text; nothing is copied.
 #include "platform/oda/OdDxfFiler.h"
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 class OdDxfTokenizer {
 public:
@@ -19,17 +22,29 @@ public:
         }
         return read(tag);
     }
-    // The next tag unless it begins another object or section (group code 0), which is
-    // left for next(); false then and at the end of the text.
-    bool nextInObject(OdDxfTag& tag)
+    // Appends the tags up to the next group code 0 (which begins another object or
+    // section and is left for next()) or the end of the text.
+    void appendObjectTags(std::vector<OdDxfTag>& tags)
     {
-        if (!m_hasPeeked && !read(m_peeked))
-            return false;
-        m_hasPeeked = m_peeked.code == 0;
-        if (m_hasPeeked)
-            return false;
-        tag = m_peeked;
-        return true;
+        if (m_hasPeeked) {
+            if (m_peeked.code == 0)
+                return;
+            tags.push_back(m_peeked);
+            m_hasPeeked = false;
+        }
+        while (true) {
+            OdDxfTag& tag = tags.emplace_back();
+            if (!read(tag)) {
+                tags.pop_back();
+                return;
+            }
+            if (tag.code == 0) {
+                m_peeked = tag;
+                m_hasPeeked = true;
+                tags.pop_back();
+                return;
+            }
+        }
     }
     // Looks at the next tag without taking it.
     bool peek(OdDxfTag& tag)
@@ -43,10 +58,37 @@ public:
     int line() const { return m_line; }
 
 private:
+    bool read(OdDxfTag& tag)
+    {
+        // Most group code lines are a few right-aligned digits: those are read here in one
+        // pass; anything else (signs, tabs, blank lines, the last bytes of the text) takes
+        // the general way.
+        const char* p = m_pos;
+        const char* const window = m_end - p > 8 ? p + 8 : m_end;
+        while (p < window && *p == ' ')
+            ++p;
+        const char* const digits = p;
+        unsigned code = 0;
+        while (p < window && unsigned(*p - '0') < 10)
+            code = code * 10 + unsigned(*p++ - '0');
+        const bool fewDigits = p > digits && p - digits <= 5;
+        if (p < window && *p == '\r')
+            ++p;
+        if (!fewDigits || p >= window || *p != '\n' || p + 1 >= m_end)
+            return readSlowly(tag);
+        m_pos = p + 1;
+        tag.line = ++m_line;
+        tag.code = int(code);
+        tag.value = readLine();
+        return true;
+    }
+
+    bool readSlowly(OdDxfTag& tag);
+
     std::string_view readLine()
     {
-        const char* start = m_pos;
-        const char* newline = static_cast<const char*>(memchr(m_pos, '\n', size_t(m_end - m_pos)));
+        const char* const start = m_pos;
+        const char* newline = findNewline(start);
         const char* stop = newline ? newline : m_end;
         m_pos = newline ? newline + 1 : m_end;
         ++m_line;
@@ -55,7 +97,21 @@ private:
         return std::string_view(start, size_t(stop - start));
     }
 
-    bool read(OdDxfTag& tag);
+    // Most values are short: eight bytes at a time (never beyond the text) before a
+    // library search takes over for long ones.
+    const char* findNewline(const char* p) const
+    {
+        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        for (int round = 0; round < 4 && m_end - p >= 8; ++round, p += 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const uint64_t x = word ^ (ones * '\n');
+            const uint64_t found = (x - ones) & ~x & highs;
+            if (found)
+                return p + __builtin_ctzll(found) / 8;
+        }
+        return static_cast<const char*>(std::memchr(p, '\n', size_t(m_end - p)));
+    }
 
     const char* m_pos;
     const char* m_end;
