@@ -3,10 +3,45 @@
 #include "platform/oda/OdDxfFiler.h"
 #include <algorithm>
 
+namespace {
+
+// Hash of a name for lookups without regard to case: names that QString::compare
+// finds equal ignoring case hash alike, as each code unit is folded the way that
+// comparison folds it (a low surrogate together with its high one).
+size_t foldedNameHash(const QString& name)
+{
+    size_t hash = 14695981039346656037ull;
+    char16_t previous = 0;
+    for (const QChar unit : name) {
+        const char16_t code = unit.unicode();
+        char32_t folded = code;
+        if (code < 0x80)
+            folded = code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code;
+        else if (QChar::isLowSurrogate(code) && QChar::isHighSurrogate(previous))
+            folded = QChar::toCaseFolded(QChar::surrogateToUcs4(previous, code));
+        else
+            folded = QChar::toCaseFolded(char32_t(code));
+        previous = code;
+        hash = (hash ^ folded) * 1099511628211ull;
+    }
+    return hash;
+}
+
+const OdDbSymbolTableRecord* recordOf(OdDbObjectId id)
+{
+    return static_cast<const OdDbSymbolTableRecord*>(id.stub()->object);
+}
+
+}  // namespace
+
 void OdDbSymbolTableRecord::setName(const QString& name)
 {
     assertWriteEnabled();
     m_name = name;
+    // the owning table finds its records by name
+    const OdDbObjectId owner = ownerId();
+    if (auto* table = owner.isValid() ? dynamic_cast<OdDbSymbolTable*>(owner.stub()->object) : nullptr)
+        table->recordRenamed();
 }
 
 void OdDbSymbolTableRecord::setFlags(int flags)
@@ -62,16 +97,40 @@ void OdDbRawSymbolTableRecord::dxfOutFields(OdDxfOut& out) const
     out.raw(extraTags());
 }
 
+const OdDbSymbolTable::NameIndex& OdDbSymbolTable::byName() const
+{
+    if (!m_byName) {
+        m_byName.emplace();
+        m_byName->reserve(m_records.size());
+        for (size_t position = 0; position < m_records.size(); ++position)
+            if (m_records[position].isValid())
+                m_byName->emplace(foldedNameHash(recordOf(m_records[position])->getName()), position);
+    }
+    return *m_byName;
+}
+
 OdDbObjectId OdDbSymbolTable::getAt(const QString& name) const
 {
-    for (const auto& id : m_records) {
-        if (!id.isValid() || id.isErased())
+    // the first record in table order, as names may repeat among erased records
+    // (and in damaged files); equal hashes are only candidates
+    std::optional<size_t> first;
+    const auto [begin, end] = byName().equal_range(foldedNameHash(name));
+    for (auto candidate = begin; candidate != end; ++candidate) {
+        const size_t position = candidate->second;
+        const OdDbObjectId& id = m_records[position];
+        if ((first && *first < position) || !id.isValid() || id.isErased())
             continue;
-        auto* record = static_cast<OdDbSymbolTableRecord*>(id.stub()->object);
-        if (record->getName().compare(name, Qt::CaseInsensitive) == 0)
-            return id;
+        if (recordOf(id)->getName().compare(name, Qt::CaseInsensitive) == 0)
+            first = position;
     }
-    return {};
+    return first ? m_records[*first] : OdDbObjectId();
+}
+
+void OdDbSymbolTable::appendRecordRaw(OdDbObjectId id)
+{
+    m_records.push_back(id);
+    if (m_byName && id.isValid())
+        m_byName->emplace(foldedNameHash(recordOf(id)->getName()), m_records.size() - 1);
 }
 
 OdDbObjectId OdDbSymbolTable::add(const OdDbSymbolTableRecordPtr& record)
@@ -84,7 +143,7 @@ OdDbObjectId OdDbSymbolTable::add(const OdDbSymbolTableRecordPtr& record)
     if (has(record->getName()))
         throw OdError(eDuplicateRecordName, QStringLiteral("%1 \"%2\" exists already").arg(m_tableName, record->getName()));
     const OdDbObjectId id = database()->addObject(record.get(), objectId());
-    m_records.push_back(id);
+    appendRecordRaw(id);
     return id;
 }
 
@@ -101,6 +160,7 @@ OdDbObjectIdArray OdDbSymbolTable::recordIds(bool includeErased) const
 void OdDbSymbolTable::removeRecordRaw(OdDbObjectId id)
 {
     m_records.erase(std::remove(m_records.begin(), m_records.end(), id), m_records.end());
+    m_byName.reset();   // positions after the removed record moved
 }
 
 bool OdDbSymbolTable::dxfInTag(const OdDxfTag& tag, OdDxfIn&)

@@ -2,6 +2,8 @@
 // Symbol tables (blocks, layers, text styles, registered applications, line types,
 // views, UCSs, viewports, dimension styles) and the base of their records.
 #include "platform/oda/OdDbObject.h"
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class OdDbSymbolTableRecord : public OdDbObject {
@@ -71,12 +73,22 @@ public:
     void dxfOutFields(OdDxfOut& out) const override;
 
     // Internal: the reader and the database append records directly.
-    void appendRecordRaw(OdDbObjectId id) { m_records.push_back(id); }
+    void appendRecordRaw(OdDbObjectId id);
     void removeRecordRaw(OdDbObjectId id);
+    // Internal: a record of this table changed its name.
+    void recordRenamed() { m_byName.reset(); }
 
 private:
+    using NameIndex = std::unordered_multimap<size_t, size_t>;
+    const NameIndex& byName() const;
+
     QString m_tableName;
     OdDbObjectIdArray m_records;
+    // Positions in m_records by the hash of the name as case-insensitive comparison
+    // folds it; made on the first lookup, extended by appends, dropped on removals and
+    // renames. Erased records stay in it (lookups pass over them), so erasing and
+    // restoring a record need no update.
+    mutable std::optional<NameIndex> m_byName;
 };
 using OdDbSymbolTablePtr = OdSmartPtr<OdDbSymbolTable>;
 // The tables share one class; these names read as the host SDK's.
