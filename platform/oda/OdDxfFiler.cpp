@@ -156,7 +156,18 @@ QString OdDxfIn::text(const OdDxfTag& tag) const
 {
     if (tag.value.find("\\U+") != std::string_view::npos)
         return decodeEscapes(tag.value);
-    return QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()));
+    const auto decode = [&] {
+        return m_asciiOnly ? QString::fromLatin1(tag.value.data(), qsizetype(tag.value.size()))
+                           : QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()));
+    };
+    if (tag.value.empty() || tag.value.size() > kRecentTextLength)   // empty: a fresh slot must not answer
+        return decode();
+    RecentText& recent = m_recentTexts[NameHash()(tag.value) % kRecentTexts];
+    if (recent.bytes != tag.value) {
+        recent.bytes = tag.value;
+        recent.text = decode();
+    }
+    return recent.text;
 }
 
 QString OdDxfIn::name(const OdDxfTag& tag)

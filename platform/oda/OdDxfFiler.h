@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class OdDbDatabase;
 
@@ -38,6 +39,8 @@ public:
     OdDbTypedValue typed(const OdDxfTag& tag) const;
     // Appends the tag to a data chain; y and z of a point join their x.
     void appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag);
+    // Tells that the whole text is ASCII: values then need no UTF-8 decoding.
+    void setAsciiOnly(bool ascii) { m_asciiOnly = ascii; }
     OdDbDatabase& database() { return m_database; }
     const QString& fileName() const { return m_fileName; }
     // The subclass marker (100) most recently read in the current object.
@@ -48,6 +51,7 @@ private:
     OdDbDatabase& m_database;
     QString m_fileName;
     std::string_view m_subclass;
+    bool m_asciiOnly = false;
     // looked up by the tag's bytes without making a key object per lookup; names are
     // short, so a simple byte-wise hash beats the library's general one
     struct NameHash {
@@ -61,6 +65,15 @@ private:
         }
     };
     std::unordered_map<std::string, QString, NameHash, std::equal_to<>> m_names;
+    // Short texts seen lately, by hash: values such as "FIO" repeat on thousands of
+    // objects and then share one string; a slot simply takes the newest text, so unique
+    // values cost a comparison and no memory.
+    struct RecentText {
+        std::string bytes;
+        QString text;
+    };
+    static constexpr size_t kRecentTexts = 256, kRecentTextLength = 24;
+    mutable std::vector<RecentText> m_recentTexts = std::vector<RecentText>(kRecentTexts);
 };
 
 class OdDxfOut {

@@ -53,9 +53,10 @@ std::unique_ptr<OdDbEntity> newEntity(std::string_view type, bool& raw)
 
 class DxfReader {
 public:
-    DxfReader(OdDbDatabase& db, std::string_view text, const QString& name)
+    DxfReader(OdDbDatabase& db, std::string_view text, bool ascii, const QString& name)
         : m_db(db), m_in(db, name), m_tokens(text, m_in)
     {
+        m_in.setAsciiOnly(ascii);
     }
 
     void read()
@@ -573,16 +574,16 @@ bool isDwg(const QByteArray& data)
     return true;
 }
 
-// Eight bytes at a time: every file is scanned before it is read.
+// Every file is scanned before it is read: 32 bytes at a time, one test per block.
 bool isAscii(const QByteArray& data)
 {
     const char* bytes = data.constData();
     const size_t size = size_t(data.size());
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (word & 0x8080808080808080ull)
+    for (; i + 32 <= size; i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, bytes + i, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull)
             return false;
     }
     for (; i < size; ++i)
@@ -593,9 +594,9 @@ bool isAscii(const QByteArray& data)
 
 // Files before 2007 are in the drawing's code page (Windows-1252 here) unless they are
 // valid UTF-8 already, as some programs write them.
-QByteArray asUtf8(const QByteArray& data)
+QByteArray asUtf8(const QByteArray& data, bool ascii)
 {
-    if (isAscii(data))
+    if (ascii)
         return data;
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), int(data.size()), &state);
@@ -619,10 +620,11 @@ std::unique_ptr<OdDbDatabase> odReadDxfData(const QByteArray& bytes, const QStri
         throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG file cannot be read; save it as DXF").arg(name));
     if (bytes.startsWith("AutoCAD Binary DXF"))
         throw OdError(eNotImplemented, QStringLiteral("%1: binary DXF is not supported; save it as ASCII DXF").arg(name));
-    const QByteArray text = asUtf8(bytes);
+    const bool ascii = isAscii(bytes);
+    const QByteArray text = asUtf8(bytes, ascii);
     auto db = std::make_unique<OdDbDatabase>();
     db->setVersionRaw(QString());
-    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), name);
+    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), ascii, name);
     reader.read();
     if (db->originalFileVersion().isEmpty() || odDxfVersionNumber(db->originalFileVersion()) == 0)
         db->setVersionRaw(QStringLiteral("AC1009"));   // no version variable: the oldest

@@ -24,7 +24,7 @@ public:
     }
     // Appends the tags up to the next group code 0 (which begins another object or
     // section and is left for next()) or the end of the text.
-    void appendObjectTags(std::vector<OdDxfTag>& tags)
+    [[gnu::flatten]] void appendObjectTags(std::vector<OdDxfTag>& tags)
     {
         if (m_hasPeeked) {
             if (m_peeked.code == 0)
@@ -32,18 +32,14 @@ public:
             tags.push_back(m_peeked);
             m_hasPeeked = false;
         }
-        while (true) {
-            OdDxfTag& tag = tags.emplace_back();
-            if (!read(tag)) {
-                tags.pop_back();
-                return;
-            }
+        OdDxfTag tag;
+        while (read(tag)) {
             if (tag.code == 0) {
                 m_peeked = tag;
                 m_hasPeeked = true;
-                tags.pop_back();
                 return;
             }
+            tags.push_back(tag);
         }
     }
     // Looks at the next tag without taking it.
@@ -58,29 +54,35 @@ public:
     int line() const { return m_line; }
 
 private:
-    bool read(OdDxfTag& tag)
+    // inlined into the loops above: a call per tag costs more than reading most tags
+    [[gnu::always_inline]] bool read(OdDxfTag& tag)
     {
-        // Most group code lines are a few right-aligned digits: those are read here in one
-        // pass; anything else (signs, tabs, blank lines, the last bytes of the text) takes
-        // the general way.
-        const char* p = m_pos;
-        const char* const window = m_end - p > 8 ? p + 8 : m_end;
-        while (p < window && *p == ' ')
-            ++p;
-        const char* const digits = p;
-        unsigned code = 0;
-        while (p < window && unsigned(*p - '0') < 10)
-            code = code * 10 + unsigned(*p++ - '0');
-        const bool fewDigits = p > digits && p - digits <= 5;
-        if (p < window && *p == '\r')
-            ++p;
-        if (!fewDigits || p >= window || *p != '\n' || p + 1 >= m_end)
-            return readSlowly(tag);
-        m_pos = p + 1;
-        tag.line = ++m_line;
-        tag.code = int(code);
-        tag.value = readLine();
-        return true;
+        // Most group code lines are a few right-aligned digits. When the line ends within
+        // the next eight bytes they are read here, the loops stopping at the line end;
+        // anything else (signs, tabs, blank lines, the last bytes of the text) takes the
+        // general way.
+        if (m_end - m_pos >= 8) {
+            const char* const newline = newlineInWord(m_pos);
+            if (newline && newline + 1 < m_end) {
+                const char* p = m_pos;
+                while (*p == ' ')
+                    ++p;
+                const char* const digits = p;
+                unsigned code = 0;
+                while (unsigned(*p - '0') < 10)
+                    code = code * 10 + unsigned(*p++ - '0');
+                if (*p == '\r')
+                    ++p;
+                if (p == newline && p > digits && p - digits <= 5) {
+                    m_pos = newline + 1;
+                    tag.line = ++m_line;
+                    tag.code = int(code);
+                    tag.value = readLine();
+                    return true;
+                }
+            }
+        }
+        return readSlowly(tag);
     }
 
     bool readSlowly(OdDxfTag& tag);
@@ -97,19 +99,24 @@ private:
         return std::string_view(start, size_t(stop - start));
     }
 
-    // Most values are short: eight bytes at a time (never beyond the text) before a
-    // library search takes over for long ones.
-    const char* findNewline(const char* p) const
+    // The first line end among the eight bytes at p (which must all be text); null when none.
+    static const char* newlineInWord(const char* p)
     {
         constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-        for (int round = 0; round < 4 && m_end - p >= 8; ++round, p += 8) {
-            uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            const uint64_t x = word ^ (ones * '\n');
-            const uint64_t found = (x - ones) & ~x & highs;
-            if (found)
-                return p + __builtin_ctzll(found) / 8;
-        }
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t x = word ^ (ones * '\n');
+        const uint64_t found = (x - ones) & ~x & highs;   // the lowest marked byte is the first '\n'
+        return found ? p + __builtin_ctzll(found) / 8 : nullptr;
+    }
+
+    // Most values are short: a word at a time (never beyond the text) before a library
+    // search takes over for long ones.
+    const char* findNewline(const char* p) const
+    {
+        for (int round = 0; round < 4 && m_end - p >= 8; ++round, p += 8)
+            if (const char* newline = newlineInWord(p))
+                return newline;
         return static_cast<const char*>(std::memchr(p, '\n', size_t(m_end - p)));
     }
 
