@@ -152,7 +152,7 @@ void BM_Tokenizer(benchmark::State& state)
     double seconds = 0;
     for (auto _ : state) {
         const double start = CpuSeconds();
-        const QByteArray bytes = ReadFile(path);   // from the file, as the readers do
+        const QByteArray bytes = odReadDrawingBytes(path);   // the file read as the loader reads it
         benchmark::DoNotOptimize(TokenizeOnly(std::string_view(bytes.constData(), size_t(bytes.size()))));
         seconds += CpuSeconds() - start;
     }

@@ -13,8 +13,14 @@ OdDbDatabase::OdDbDatabase() { odLiveDatabases().add(this); }
 OdDbDatabase::~OdDbDatabase()
 {
     odLiveDatabases().remove(this);
-    for (auto& stub : m_stubs)
-        delete stub.object;
+    for (auto& stub : m_stubs) {
+        if (!stub.object)
+            continue;
+        if (m_arena.owns(stub.object))
+            stub.object->~OdDbObject();   // its memory goes with the arena
+        else
+            delete stub.object;
+    }
 }
 
 OdDbStub* OdDbDatabase::stubFor(OdDbHandle handle)

@@ -3,6 +3,7 @@
 // dictionary, header (system) variables, and the operations between drawings.
 #include "platform/oda/OdDbHandleIndex.h"
 #include "platform/oda/OdDbObject.h"
+#include "platform/oda/OdDbObjectArena.h"
 #include "platform/oda/OdGe.h"
 #include <QString>
 #include <QVariant>
@@ -71,6 +72,12 @@ public:
 
     // Internals for objects, the reader and the writer.
     OdDbObjectId addObject(OdDbObject* object, OdDbObjectId owner, OdDbHandle handle = {});
+    // A new object in the database's own memory, freed with the database: it must join
+    // this database through addObject, or be destroyed (not deleted) by whoever made it.
+    template <class T, class... Args> T* constructObjectRaw(Args&&... args)
+    {
+        return new (m_arena.allocate(sizeof(T))) T(std::forward<Args>(args)...);
+    }
     OdDbStub* stubFor(OdDbHandle handle);   // makes the slot when missing
     void reserveHandles(size_t count) { m_byHandle.reserve(count); }
     OdDbHandle handseed() const { return m_handseed; }
@@ -100,6 +107,7 @@ public:
     const std::deque<OdDbStub>& stubsRaw() const { return m_stubs; }
 
 private:
+    OdDbObjectArena m_arena;   // before the stubs: the objects in it go first
     std::deque<OdDbStub> m_stubs;
     OdDbHandleIndex m_byHandle;
     OdDbHandle m_handseed{1};
@@ -122,6 +130,9 @@ private:
 // Reads a drawing file by its content (DXF of any version); throws OdError whose
 // description names the file (and the line, for malformed DXF).
 std::unique_ptr<OdDbDatabase> odReadDrawing(const QString& path);
+// The bytes of a drawing file as odReadDrawing reads them: one buffer, a large one in
+// huge pages where the system offers them. Throws OdError when the file cannot be read.
+QByteArray odReadDrawingBytes(const QString& path);
 // Reads DXF text held in memory; name is used in error messages.
 std::unique_ptr<OdDbDatabase> odReadDxfData(const QByteArray& data, const QString& name);
 // Writes ASCII DXF of the given version ("AC1009" ... "AC1032") through a

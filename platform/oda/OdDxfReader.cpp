@@ -20,6 +20,7 @@
 #include "platform/oda/OdDbXrecord.h"
 #include "platform/oda/OdDrawingStructure.h"
 #include "platform/oda/OdDxfTokenizer.h"
+#include "platform/oda/OdHugePages.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
@@ -34,21 +35,33 @@ bool is(const OdDxfTag& tag, int code, std::string_view value) { return tag.code
 
 QString latin(std::string_view v) { return QString::fromUtf8(v.data(), qsizetype(v.size())); }
 
+// Objects being read live in the database's memory (OdDbDatabase::constructObjectRaw):
+// one that fails to read is destroyed there; one that is added belongs to the database.
+struct DestroyInPlace {
+    template <class T> void operator()(T* object) const { object->~T(); }
+};
+template <class T> using Made = std::unique_ptr<T, DestroyInPlace>;
+
+template <class T, class... Args> Made<T> make(OdDbDatabase& db, Args&&... args)
+{
+    return Made<T>(db.constructObjectRaw<T>(std::forward<Args>(args)...));
+}
+
 // The entity class for a DXF type; raw tells that the type is kept as raw tags.
-std::unique_ptr<OdDbEntity> newEntity(std::string_view type, bool& raw)
+Made<OdDbEntity> newEntity(OdDbDatabase& db, std::string_view type, bool& raw)
 {
     raw = false;
-    if (type == "INSERT") return std::make_unique<OdDbBlockReference>();
-    if (type == "ATTRIB") return std::make_unique<OdDbAttribute>();
-    if (type == "ATTDEF") return std::make_unique<OdDbAttributeDefinition>();
-    if (type == "TEXT") return std::make_unique<OdDbText>();
-    if (type == "LWPOLYLINE") return std::make_unique<OdDbPolyline>();
-    if (type == "LINE") return std::make_unique<OdDbLine>();
-    if (type == "CIRCLE") return std::make_unique<OdDbCircle>();
-    if (type == "ELLIPSE") return std::make_unique<OdDbEllipse>();
-    if (type == "POINT") return std::make_unique<OdDbPoint>();
+    if (type == "INSERT") return make<OdDbBlockReference>(db);
+    if (type == "ATTRIB") return make<OdDbAttribute>(db);
+    if (type == "ATTDEF") return make<OdDbAttributeDefinition>(db);
+    if (type == "TEXT") return make<OdDbText>(db);
+    if (type == "LWPOLYLINE") return make<OdDbPolyline>(db);
+    if (type == "LINE") return make<OdDbLine>(db);
+    if (type == "CIRCLE") return make<OdDbCircle>(db);
+    if (type == "ELLIPSE") return make<OdDbEllipse>(db);
+    if (type == "POINT") return make<OdDbPoint>(db);
     raw = true;
-    return std::make_unique<OdDbRawEntity>(latin(type));
+    return make<OdDbRawEntity>(db, latin(type));
 }
 
 class DxfReader {
@@ -203,11 +216,16 @@ private:
                 continue;
             }
             if (tag.code == 1001) {
+                // kept for the life of the drawing: sized once, the y and z of points
+                // joining their x
+                size_t items = 0;
+                for (size_t k = i; k < tags.size(); ++k)
+                    items += !((tags[k].code >= 1020 && tags[k].code <= 1023) || (tags[k].code >= 1030 && tags[k].code <= 1033));
                 OdDbTypedValues xdata;
-                xdata.reserve(tags.size() - i);   // one value per tag at most
+                xdata.reserve(items);
                 for (; i < tags.size(); ++i)
                     m_in.appendTyped(xdata, tags[i]);
-                xdata.shrink_to_fit();   // kept for the life of the drawing
+                xdata.shrink_to_fit();   // a coordinate without its point makes one more
                 object->setXDataRaw(std::move(xdata));
                 break;
             }
@@ -231,7 +249,7 @@ private:
 
     // Adds a read object under its handle (a fresh one when missing or taken twice);
     // the database owns it from then on.
-    template <class T> OdDbObjectId add(std::unique_ptr<T> object, OdDbHandle handle, OdDbStub* owner)
+    template <class T> OdDbObjectId add(Made<T> object, OdDbHandle handle, OdDbStub* owner)
     {
         if (!handle.isNull()) {
             OdDbStub* stub = m_db.stubFor(handle);
@@ -254,7 +272,7 @@ private:
             if (tag.value == "TABLE") {
                 collect(m_tags);
                 // held until added: a bad value in its tags must not leak it
-                auto head = std::make_unique<OdDbSymbolTable>();
+                Made<OdDbSymbolTable> head = make<OdDbSymbolTable>(m_db);
                 for (const auto& t : m_tags)
                     if (t.code == 2) {
                         head->setTableName(m_in.text(t));
@@ -302,7 +320,7 @@ private:
                     m_in.fail(tag, QStringLiteral("table record %1 in the %2 table").arg(latin(tag.value), table->tableName()));
                 const QByteArray type = QByteArray(tag.value.data(), qsizetype(tag.value.size())).toUpper();
                 collect(m_tags);
-                std::unique_ptr<OdDbSymbolTableRecord> record(newRecord(std::string_view(type.constData(), size_t(type.size()))));
+                Made<OdDbSymbolTableRecord> record = newRecord(std::string_view(type.constData(), size_t(type.size())));
                 const Common common = parse(record.get(), nullptr, m_tags, false);
                 const OdDbObjectId id = add(std::move(record), common.handle, table->objectId().stub());
                 table->appendRecordRaw(id);
@@ -310,13 +328,13 @@ private:
         }
     }
 
-    OdDbSymbolTableRecord* newRecord(std::string_view type)
+    Made<OdDbSymbolTableRecord> newRecord(std::string_view type)
     {
-        if (type == "LAYER") return new OdDbLayerTableRecord;
-        if (type == "STYLE") return new OdDbTextStyleTableRecord;
-        if (type == "APPID") return new OdDbRegAppTableRecord;
-        if (type == "BLOCK_RECORD") return new OdDbBlockTableRecord;
-        return new OdDbRawSymbolTableRecord(latin(type));
+        if (type == "LAYER") return make<OdDbLayerTableRecord>(m_db);
+        if (type == "STYLE") return make<OdDbTextStyleTableRecord>(m_db);
+        if (type == "APPID") return make<OdDbRegAppTableRecord>(m_db);
+        if (type == "BLOCK_RECORD") return make<OdDbBlockTableRecord>(m_db);
+        return make<OdDbRawSymbolTableRecord>(m_db, latin(type));
     }
 
     OdDbBlockTableRecord* blockByName(const QString& name)
@@ -457,7 +475,7 @@ private:
                 continue;
             }
             bool raw = false;
-            std::unique_ptr<OdDbEntity> read = newEntity(tag.value, raw);
+            Made<OdDbEntity> read = newEntity(m_db, tag.value, raw);
             OdDbEntity* entity = read.get();
             const Common common = parse(entity, entity, m_tags, raw);
             const bool child = (tag.value == "ATTRIB" || tag.value == "VERTEX") && parent;
@@ -519,14 +537,14 @@ private:
             if (tag.code != 0)
                 m_in.fail(tag, QStringLiteral("expected an object, found group code %1").arg(tag.code));
             collect(m_tags);
-            std::unique_ptr<OdDbObject> object;
+            Made<OdDbObject> object;
             const bool dictionary = tag.value == "DICTIONARY", raw = !dictionary && tag.value != "XRECORD";
             if (dictionary)
-                object = std::make_unique<OdDbDictionary>();
+                object = make<OdDbDictionary>(m_db);
             else if (!raw)
-                object = std::make_unique<OdDbXrecord>();
+                object = make<OdDbXrecord>(m_db);
             else
-                object = std::make_unique<OdDbRawObject>(latin(tag.value));
+                object = make<OdDbRawObject>(m_db, latin(tag.value));
             const Common common = parse(object.get(), nullptr, m_tags, raw);
             const OdDbObjectId id = add(std::move(object), common.handle, common.owner);
             if (m_db.getNamedObjectsDictionaryId().isNull() && dictionary)
@@ -623,6 +641,7 @@ std::unique_ptr<OdDbDatabase> odReadDxfData(const QByteArray& bytes, const QStri
     const bool ascii = isAscii(bytes);
     const QByteArray text = asUtf8(bytes, ascii);
     auto db = std::make_unique<OdDbDatabase>();
+    db->reserveHandles(size_t(text.size()) / 128);   // an object takes 150 to 300 bytes of DXF
     db->setVersionRaw(QString());
     DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), ascii, name);
     reader.read();
@@ -632,14 +651,31 @@ std::unique_ptr<OdDbDatabase> odReadDxfData(const QByteArray& bytes, const QStri
     return db;
 }
 
-std::unique_ptr<OdDbDatabase> odReadDrawing(const QString& path)
+QByteArray odReadDrawingBytes(const QString& path)
 {
     QFile file(path);
     if (!QFileInfo::exists(path))
         throw OdError(eFileNotFound, QStringLiteral("%1: file not found").arg(path));
     if (!file.open(QIODevice::ReadOnly))
         throw OdError(eCantOpenFile, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return odReadDxfData(bytes, path);
+    if (file.isSequential())
+        return file.readAll();
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    odAdviseHugePages(bytes.data(), size_t(bytes.size()));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 got = file.read(bytes.data() + done, bytes.size() - done);
+        if (got < 0)
+            throw OdError(eCantOpenFile, QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+        if (got == 0)
+            break;   // shorter than it said: changed while being read
+        done += qsizetype(got);
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+std::unique_ptr<OdDbDatabase> odReadDrawing(const QString& path)
+{
+    return odReadDxfData(odReadDrawingBytes(path), path);
 }

@@ -1,0 +1,48 @@
+#include "platform/oda/OdDbObjectArena.h"
+#include "platform/oda/OdHugePages.h"
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
+namespace {
+constexpr size_t kHugePage = kOdHugePageSize;
+constexpr size_t kLargestBlock = 4 * kHugePage;
+}
+
+OdDbObjectArena::~OdDbObjectArena()
+{
+    for (const Block& block : m_blocks)
+        std::free(block.begin);
+}
+
+void OdDbObjectArena::addBlock(size_t atLeast)
+{
+    size_t size = std::max(m_nextBlockSize, atLeast);
+    m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlock);
+    const bool huge = size >= kHugePage;
+    if (huge)
+        size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    char* begin = static_cast<char*>(huge ? std::aligned_alloc(kHugePage, size) : std::malloc(size));
+    if (!begin)
+        throw std::bad_alloc();
+    if (huge)
+        odAdviseHugePages(begin, size);
+    const Block block{begin, size};
+    m_blocks.insert(std::upper_bound(m_blocks.begin(), m_blocks.end(), block,
+                                     [](const Block& a, const Block& b) { return std::less<>()(a.begin, b.begin); }),
+                    block);
+    m_next = begin;
+    m_end = begin + size;
+}
+
+bool OdDbObjectArena::owns(const void* object) const
+{
+    const char* at = static_cast<const char*>(object);
+    const auto after = std::upper_bound(m_blocks.begin(), m_blocks.end(), at,
+                                        [](const char* p, const Block& b) { return std::less<>()(p, b.begin); });
+    if (after == m_blocks.begin())
+        return false;
+    const Block& block = *std::prev(after);
+    return !std::less<>()(at, block.begin) && std::less<>()(at, block.begin + block.size);
+}

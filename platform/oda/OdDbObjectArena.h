@@ -1,0 +1,41 @@
+#pragma once
+// Memory for the objects a reader makes: cut from large blocks in turn and given back
+// all at once with the database, instead of one allocation per object. Blocks grow
+// with the drawing; the large ones ask the system for huge pages, which a drawing of
+// hundreds of megabytes fills far faster than small pages.
+#include <cstddef>
+#include <vector>
+
+class OdDbObjectArena {
+public:
+    OdDbObjectArena() = default;
+    OdDbObjectArena(const OdDbObjectArena&) = delete;
+    OdDbObjectArena& operator=(const OdDbObjectArena&) = delete;
+    ~OdDbObjectArena();   // frees the blocks; the objects in them must be destroyed first
+
+    // Room for an object of that size, aligned for any object.
+    void* allocate(size_t size)
+    {
+        size = (size + kAlignment - 1) & ~(kAlignment - 1);
+        if (size_t(m_end - m_next) < size)
+            addBlock(size);
+        void* room = m_next;
+        m_next += size;
+        return room;
+    }
+    // Whether the object lies in this arena's memory.
+    bool owns(const void* object) const;
+
+private:
+    static constexpr size_t kAlignment = alignof(std::max_align_t);
+    void addBlock(size_t atLeast);
+
+    struct Block {
+        char* begin;
+        size_t size;
+    };
+    std::vector<Block> m_blocks;   // by address, for owns()
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    size_t m_nextBlockSize = 64 * 1024;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Asks the system to back a large, not yet touched memory range with huge pages: the
+// first touch of hundreds of megabytes in small pages costs more than reading them.
+// Only advice; the whole huge pages inside the range are covered.
+#include <cstddef>
+#include <cstdint>
+#include <sys/mman.h>
+
+constexpr size_t kOdHugePageSize = 2 * 1024 * 1024;
+
+inline void odAdviseHugePages(void* begin, size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kOdHugePageSize - 1) & ~uintptr_t(kOdHugePageSize - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + size) & ~uintptr_t(kOdHugePageSize - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)begin;
+    (void)size;
+#endif
+}
