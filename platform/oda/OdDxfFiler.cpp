@@ -116,12 +116,12 @@ void OdDxfIn::fail(int line, const QString& what) const
 
 void OdDxfIn::fail(const OdDxfTag& tag, const QString& what) const { fail(tag.line, what); }
 
-int64_t OdDxfIn::integer(const OdDxfTag& tag) const
+namespace {
+// The general ways, out of line so that the plain cases stay small and fast.
+[[gnu::noinline]] int64_t integerSlowly(const OdDxfIn& in, const OdDxfTag& tag)
 {
-    int64_t i = 0;
-    if (plainInteger(tag.value, i))
-        return i;
     const std::string_view v = trimmed(tag.value);
+    int64_t i = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
     if (ec == std::errc() && end == v.data() + v.size())
         return i;
@@ -131,25 +131,36 @@ int64_t OdDxfIn::integer(const OdDxfTag& tag) const
     // beyond the range of a 64-bit integer (and NaN) it is no integer at all
     if (rec == std::errc() && rend == v.data() + v.size() && v.size() > 0 && r > -9.2e18 && r < 9.2e18)
         return int64_t(r);
-    fail(tag.line + 1, QStringLiteral("group code %1 needs an integer, found \"%2\"")
-                            .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));
+    in.fail(tag.line + 1, QStringLiteral("group code %1 needs an integer, found \"%2\"")
+                              .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));
 }
 
-double OdDxfIn::real(const OdDxfTag& tag) const
+[[gnu::noinline]] double realSlowly(const OdDxfIn& in, const OdDxfTag& tag)
 {
-    double r = 0;
-    if (plainReal(tag.value, r))
-        return r;
     std::string_view v = trimmed(tag.value);
     if (!v.empty() && v.front() == '+')
         v.remove_prefix(1);
+    double r = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), r);
     if (ec == std::errc() && end == v.data() + v.size())
         return r;
     if (ec == std::errc::result_out_of_range)
         return 0;
-    fail(tag.line + 1, QStringLiteral("group code %1 needs a number, found \"%2\"")
-                            .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));
+    in.fail(tag.line + 1, QStringLiteral("group code %1 needs a number, found \"%2\"")
+                              .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));
+}
+}
+
+int64_t OdDxfIn::integer(const OdDxfTag& tag) const
+{
+    int64_t i = 0;
+    return plainInteger(tag.value, i) ? i : integerSlowly(*this, tag);
+}
+
+double OdDxfIn::real(const OdDxfTag& tag) const
+{
+    double r = 0;
+    return plainReal(tag.value, r) ? r : realSlowly(*this, tag);
 }
 
 QString OdDxfIn::text(const OdDxfTag& tag) const
