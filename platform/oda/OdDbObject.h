@@ -44,7 +44,7 @@ public:
     void setOwnerId(OdDbObjectId owner);
 
     // Open state. Changing an object that is not open for write throws eNotOpenForWrite.
-    OdDb::OpenMode openMode() const { return m_mode; }
+    OdDb::OpenMode openMode() const { return OdDb::OpenMode(m_mode); }
     bool isReadEnabled() const { return m_mode != OdDb::kNotOpen; }
     bool isWriteEnabled() const { return m_mode == OdDb::kForWrite; }
     void upgradeOpen();
@@ -110,7 +110,7 @@ private:
     OdDbStub* m_owner = nullptr;
     OdDbStub* m_extensionDictionary = nullptr;
     int m_refs = 0;
-    OdDb::OpenMode m_mode = OdDb::kNotOpen;
+    int8_t m_mode = OdDb::kNotOpen;   // an OdDb::OpenMode; a byte keeps the flags in one word
     bool m_erased = false;
     OdDbTypedValues m_xdata;
     OdDbRawTags m_extra;     // body tags this class does not interpret
