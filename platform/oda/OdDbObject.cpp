@@ -3,6 +3,7 @@
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbDictionary.h"
 #include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdNameCompare.h"
 
 OdDbObject::~OdDbObject() = default;
 
@@ -68,19 +69,11 @@ void OdDbObject::erase(bool erasing)
 }
 
 namespace {
-// Application names compare without regard to case; names of different lengths
-// never match, and most that match are spelt alike, so the folding compare is
-// left for the rest.
-bool sameAppName(const QString& name, const QString& appName)
-{
-    return name.size() == appName.size() && (name == appName || name.compare(appName, Qt::CaseInsensitive) == 0);
-}
-
 // Range [begin, end) of one application's items in a chain of XData.
 std::pair<size_t, size_t> appRange(const OdDbTypedValues& xdata, const QString& appName)
 {
     for (size_t i = 0; i < xdata.size(); ++i) {
-        if (xdata[i].code() != 1001 || !sameAppName(xdata[i].string(), appName))
+        if (xdata[i].code() != 1001 || !odNamesEqual(xdata[i].string(), appName))
             continue;
         size_t end = i + 1;
         while (end < xdata.size() && xdata[end].code() != 1001)

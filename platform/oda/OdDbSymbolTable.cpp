@@ -1,6 +1,7 @@
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdNameCompare.h"
 #include <algorithm>
 
 namespace {
@@ -120,7 +121,7 @@ OdDbObjectId OdDbSymbolTable::getAt(const QString& name) const
         const OdDbObjectId& id = m_records[position];
         if ((first && *first < position) || !id.isValid() || id.isErased())
             continue;
-        if (recordOf(id)->getName().compare(name, Qt::CaseInsensitive) == 0)
+        if (odNamesEqual(recordOf(id)->getName(), name))
             first = position;
     }
     return first ? m_records[*first] : OdDbObjectId();

@@ -126,6 +126,7 @@ void CCRegraCompOverlay::Check()
     // The walk gathers the components first; a failure part-way still reports
     // what was gathered before it, as the one-by-one comparison would have.
     std::vector<PlacedComponent> placed;
+    vx::DefinitionBoxes definitionBoxes;
     QSet<QString> handledHandles;
     std::exception_ptr failure;
     try {
@@ -139,7 +140,7 @@ void CCRegraCompOverlay::Check()
                     return;
                 handledHandles.insert(handle);
                 // A component that draws nothing has no rectangle to overlap with.
-                if (const std::optional<vx::EntityBox> box = vx::EntityExtents(*reference, false))
+                if (const std::optional<vx::EntityBox> box = vx::EntityExtents(*reference, false, &definitionBoxes))
                     placed.push_back({reference->layer(), reference->position(), *box});
             });
     } catch (...) {

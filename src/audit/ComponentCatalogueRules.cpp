@@ -11,7 +11,7 @@ void CCRegraCompExcluidoBD::Check()
     OdDbDatabase* database = RuleDatabase();
     if (!database)
         return;
-    ForEachModelSpaceBlockReference(*database, [&](const OdDbBlockReferencePtr& reference) {
+    context().drawing().forEachModelSpaceBlockReference(*database, [&](const OdDbBlockReferencePtr& reference) {
         const OdDbTypedValues electricalData = reference->xData(vx::app::kVx);
         if (vx::HasBlockPrefix(vx::BlockDefinitionName(*reference), vx::block::kControl))
             return;
@@ -29,7 +29,7 @@ void CCRegraAcessExcluidoBD::Check()
     OdDbDatabase* database = RuleDatabase();
     if (!database)
         return;
-    ForEachModelSpaceBlockReference(*database, [&](const OdDbBlockReferencePtr& reference) {
+    context().drawing().forEachModelSpaceBlockReference(*database, [&](const OdDbBlockReferencePtr& reference) {
         // Only the first accessory pair: standard key, then catalogue key.
         const OdDbTypedValues accessories = reference->xData(vx::app::kVincAditivo);
         const std::optional<QString> standard = vx::XDataString(accessories, 1);

@@ -16,25 +16,17 @@ void ForEachModelSpaceReference(OdDbDatabase& database, const std::function<bool
                                 const std::function<void(const OdDbBlockReferencePtr&)>& visit)
 {
     OdDbBlockTablePtr blocks = database.getBlockTableId().openObjectAs<OdDbBlockTable>();
+    const OdDbObjectId modelSpace = database.getModelSpaceId();
     for (const OdDbObjectId& definitionId : blocks->recordIds()) {
         OdDbBlockTableRecordPtr definition = definitionId.openObjectAs<OdDbBlockTableRecord>();
         if (!selectDefinition(definition->getName()))
             continue;
         vx::ForEachBlockReference(*definition, [&](const OdDbBlockReferencePtr& reference) {
             // References in paper-space layouts and inside other blocks are left alone.
-            if (vx::IsInModelSpace(*reference))
+            if (reference->ownerId() == modelSpace)
                 visit(reference);
         });
     }
-}
-
-void ForEachModelSpaceBlockReference(OdDbDatabase& database,
-                                     const std::function<void(const OdDbBlockReferencePtr&)>& visit)
-{
-    vx::ForEachModelSpaceEntity(database, [&](const OdDbEntityPtr& entity) {
-        if (OdDbBlockReferencePtr reference = entity.cast<OdDbBlockReference>())
-            visit(reference);
-    });
 }
 
 bool BeginsWithAny(const QString& name, const QStringList& prefixes)

@@ -22,9 +22,6 @@ OdDbDatabase* RuleDatabase();
 // its direct references that lie in model space.
 void ForEachModelSpaceReference(OdDbDatabase& database, const std::function<bool(const QString&)>& selectDefinition,
                                 const std::function<void(const OdDbBlockReferencePtr&)>& visit);
-// Block references of model space in drawing order; other entities passed over.
-void ForEachModelSpaceBlockReference(OdDbDatabase& database,
-                                     const std::function<void(const OdDbBlockReferencePtr&)>& visit);
 
 // True when the name begins with one of the prefixes (case significant).
 bool BeginsWithAny(const QString& name, const QStringList& prefixes);

@@ -8,8 +8,8 @@
 namespace {
 
 // Looks a key up in a per-run cache, asking the catalogue on the first request only.
-template <class Value, class Read>
-Value cached(QHash<QString, Value>& cache, const QString& key, Read read)
+template <class Key, class Value, class Read>
+Value cached(QHash<Key, Value>& cache, const Key& key, Read read)
 {
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
@@ -18,11 +18,6 @@ Value cached(QHash<QString, Value>& cache, const QString& key, Read read)
 }
 
 }  // namespace
-
-QString RunContext::pairKey(const QString& key, const QString& standard)
-{
-    return key + u'\f' + standard;
-}
 
 QString RunContext::message(int number)
 {
@@ -47,7 +42,7 @@ QString RunContext::groupName(const QString& groupKey)
 
 bool RunContext::componentExists(const QString& key, const QString& standard)
 {
-    return cached(m_components, pairKey(key, standard), [&] {
+    return cached(m_components, KeyPair(key, standard), [&] {
         ComponentRecord record;
         return ReadComponent(key, standard, record);
     });
@@ -55,7 +50,7 @@ bool RunContext::componentExists(const QString& key, const QString& standard)
 
 bool RunContext::wireExists(const QString& key, const QString& standard)
 {
-    return cached(m_wires, pairKey(key, standard), [&] {
+    return cached(m_wires, KeyPair(key, standard), [&] {
         WireRecord record;
         return ReadWire(key, standard, record);
     });
@@ -63,7 +58,7 @@ bool RunContext::wireExists(const QString& key, const QString& standard)
 
 bool RunContext::cableExists(const QString& key, const QString& standard)
 {
-    return cached(m_cables, pairKey(key, standard), [&] {
+    return cached(m_cables, KeyPair(key, standard), [&] {
         CableRecord record;
         return ReadCable(key, standard, record);
     });
@@ -71,22 +66,22 @@ bool RunContext::cableExists(const QString& key, const QString& standard)
 
 QString RunContext::wireListFlag(const QString& key, const QString& standard)
 {
-    return cached(m_wireFlags, pairKey(key, standard), [&] { return WireListFlag(key, standard); });
+    return cached(m_wireFlags, KeyPair(key, standard), [&] { return WireListFlag(key, standard); });
 }
 
 QString RunContext::cableListFlag(const QString& key, const QString& standard)
 {
-    return cached(m_cableFlags, pairKey(key, standard), [&] { return CableListFlag(key, standard); });
+    return cached(m_cableFlags, KeyPair(key, standard), [&] { return CableListFlag(key, standard); });
 }
 
 QString RunContext::wireListText(const QString& key, const QString& standard)
 {
-    return cached(m_wireTexts, pairKey(key, standard), [&] { return m_menus.WireListText(key, standard); });
+    return cached(m_wireTexts, KeyPair(key, standard), [&] { return m_menus.WireListText(key, standard); });
 }
 
 QString RunContext::cableListText(const QString& key, const QString& standard)
 {
-    return cached(m_cableTexts, pairKey(key, standard), [&] { return m_menus.CableListText(key, standard); });
+    return cached(m_cableTexts, KeyPair(key, standard), [&] { return m_menus.CableListText(key, standard); });
 }
 
 QString RunContext::cableTypeDescription(const QString& key)

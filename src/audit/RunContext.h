@@ -1,14 +1,19 @@
 #pragma once
 // What the rules of one check run share: catalogue texts and catalogue answers,
-// each asked once per run however many objects need it.
+// each asked once per run however many objects need it, and what they read from
+// model space, gathered once.
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
+#include "src/audit/RunDrawing.h"
 #include "src/db/MenuReader.h"
 
 class RunContext {
 public:
+    RunDrawing& drawing() { return m_drawing; }
+
     // Message of the module's own catalogue.
     QString message(int number);
     // Name of the page group whose key is given as text; empty for an empty or
@@ -31,13 +36,15 @@ public:
     QStringList userEntries(const QString& key);
 
 private:
-    static QString pairKey(const QString& key, const QString& standard);
+    // A catalogue key with its standard key.
+    using KeyPair = std::pair<QString, QString>;
 
+    RunDrawing m_drawing;
     CMenuReader m_menus;
     QHash<int, QString> m_messages;
     QHash<QString, QString> m_groupNames;
-    QHash<QString, bool> m_components, m_wires, m_cables;
-    QHash<QString, QString> m_wireFlags, m_cableFlags, m_wireTexts, m_cableTexts;
+    QHash<KeyPair, bool> m_components, m_wires, m_cables;
+    QHash<KeyPair, QString> m_wireFlags, m_cableFlags, m_wireTexts, m_cableTexts;
     QHash<QString, QString> m_cableTypes, m_componentDescriptions;
     QHash<QString, QStringList> m_componentUsers, m_users;
 };

@@ -8,6 +8,7 @@
 #include "platform/oda/OdDbRegAppTableRecord.h"
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDbText.h"
+#include "platform/oda/OdNameCompare.h"
 
 namespace vx {
 namespace {
@@ -16,7 +17,7 @@ QString promptOf(const OdDbBlockTableRecord& definition, const QString& tag)
 {
     for (const OdDbObjectId& id : definition.attributeDefinitionIds()) {
         OdDbAttributeDefinitionPtr attributeDefinition = id.openObjectAs<OdDbAttributeDefinition>();
-        if (attributeDefinition->tag().compare(tag, Qt::CaseInsensitive) == 0)
+        if (odNamesEqual(attributeDefinition->tag(), tag))
             return attributeDefinition->prompt();
     }
     return QString();
@@ -50,19 +51,34 @@ private:
     std::optional<EntityBox> m_box;
 };
 
-std::optional<EntityBox> blockReferenceExtents(const OdDbBlockReference& reference, bool includeAttributes)
+std::vector<EntityBox> measureDefinition(const OdDbBlockTableRecord& definition, DefinitionBoxes* definitionBoxes)
 {
-    BoxBuilder builder;
-    const OdGePlacement placement = reference.placement();
-    OdDbBlockTableRecordPtr definition = reference.blockTableRecord().openObjectAs<OdDbBlockTableRecord>();
-    for (const OdDbObjectId& id : definition->entityIds()) {
+    std::vector<EntityBox> boxes;
+    for (const OdDbObjectId& id : definition.entityIds()) {
         OdDbEntityPtr entity = id.openObjectAs<OdDbEntity>();
         // Attribute definitions are templates: references show attributes instead.
         if (entity.cast<OdDbAttributeDefinition>())
             continue;
-        if (std::optional<EntityBox> box = EntityExtents(*entity, false))
-            builder.addPlaced(*box, placement);
+        if (std::optional<EntityBox> box = EntityExtents(*entity, false, definitionBoxes))
+            boxes.push_back(*box);
     }
+    return boxes;
+}
+
+std::optional<EntityBox> blockReferenceExtents(const OdDbBlockReference& reference, bool includeAttributes,
+                                               DefinitionBoxes* definitionBoxes)
+{
+    BoxBuilder builder;
+    const OdGePlacement placement = reference.placement();
+    OdDbBlockTableRecordPtr definition = reference.blockTableRecord().openObjectAs<OdDbBlockTableRecord>();
+    const auto place = [&](const std::vector<EntityBox>& boxes) {
+        for (const EntityBox& box : boxes)
+            builder.addPlaced(box, placement);
+    };
+    if (definitionBoxes)
+        place(definitionBoxes->of(*definition));
+    else
+        place(measureDefinition(*definition, nullptr));
     if (includeAttributes) {
         for (const OdDbObjectId& id : reference.attributeIds()) {
             if (std::optional<EntityBox> box = EntityExtents(*id.openObjectAs<OdDbEntity>(), false)) {
@@ -76,6 +92,15 @@ std::optional<EntityBox> blockReferenceExtents(const OdDbBlockReference& referen
 
 }  // namespace
 
+const std::vector<EntityBox>& DefinitionBoxes::of(const OdDbBlockTableRecord& definition)
+{
+    const auto found = m_boxes.find(definition.objectId());
+    if (found != m_boxes.end())
+        return found->second;
+    std::vector<EntityBox> boxes = measureDefinition(definition, this);
+    return m_boxes.emplace(definition.objectId(), std::move(boxes)).first->second;
+}
+
 std::unique_ptr<CEAtributo> FindAttribute(const QString& tag, const OdDbBlockReference& reference, bool withPrompt)
 {
     try {
@@ -87,7 +112,7 @@ std::unique_ptr<CEAtributo> FindAttribute(const QString& tag, const OdDbBlockRef
         }
         for (const OdDbObjectId& id : reference.attributeIds()) {
             OdDbAttributePtr attribute = id.openObjectAs<OdDbAttribute>();
-            if (attribute->tag().compare(tag, Qt::CaseInsensitive) != 0)
+            if (!odNamesEqual(attribute->tag(), tag))
                 continue;
             auto record = std::make_unique<CEAtributo>();
             record->tag = tag;
@@ -129,7 +154,7 @@ std::optional<QString> XDataString(const OdDbTypedValues& items, int k)
     return item->string();
 }
 
-std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAttributes)
+std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAttributes, DefinitionBoxes* definitionBoxes)
 {
     BoxBuilder builder;
     if (auto* circle = dynamic_cast<const OdDbCircle*>(&entity)) {
@@ -150,7 +175,7 @@ std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAtt
         for (const OdGePoint3d& corner : corners)
             builder.add(corner);
     } else if (auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity)) {
-        return blockReferenceExtents(*reference, includeAttributes);
+        return blockReferenceExtents(*reference, includeAttributes, definitionBoxes);
     } else {
         OdGeExtents3d extents;
         if (entity.getGeomExtents(extents) && extents.isValidExtents()) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
@@ -34,11 +36,25 @@ std::optional<QString> XDataString(const OdDbTypedValues& items, int k);
 struct EntityBox {
     double maxX = 0, minX = 0, maxY = 0, minY = 0;
 };
+
+// The boxes of the entities of block definitions (attribute definitions left
+// out), in each block's own units, measured once per definition: a walk that
+// measures many references of the same few blocks keeps one for its duration.
+class DefinitionBoxes {
+public:
+    const std::vector<EntityBox>& of(const OdDbBlockTableRecord& definition);
+
+private:
+    std::unordered_map<OdDbObjectId, std::vector<EntityBox>> m_boxes;
+};
+
 // The entity's box in drawing units; nothing when it has no extents. Circles,
 // ellipses, polylines, texts and block references are measured from their own
 // geometry; other kinds take the database's extents. includeAttributes adds the
-// attributes of a block reference to its block's entities.
-std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAttributes);
+// attributes of a block reference to its block's entities. With definitionBoxes,
+// the entities of block definitions are measured once and kept there.
+std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAttributes,
+                                       DefinitionBoxes* definitionBoxes = nullptr);
 
 QString BlockDefinitionName(const OdDbBlockReference& reference);
 bool IsInModelSpace(const OdDbEntity& entity);

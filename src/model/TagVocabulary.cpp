@@ -44,14 +44,22 @@ std::optional<TagLanguage> g_tagLanguage;
 
 QString TagFor(TagRole role, TagLanguage language)
 {
-    const RoleNames& names = namesOf(role);
+    // Made once: attribute lookups ask for tag names for every object they visit.
+    static const auto tags = [] {
+        std::array<std::array<QString, 3>, kRoleNames.size()> made;
+        for (size_t role = 0; role < kRoleNames.size(); ++role)
+            made[role] = {QString::fromUtf16(kRoleNames[role].portuguese), QString::fromUtf16(kRoleNames[role].english),
+                          QString::fromUtf16(kRoleNames[role].spanish)};
+        return made;
+    }();
+    const auto& names = tags[static_cast<size_t>(role)];
     switch (language) {
     case 2:
-        return QString::fromUtf16(names.english);
+        return names[1];
     case 3:
-        return QString::fromUtf16(names.spanish);
+        return names[2];
     default:
-        return QString::fromUtf16(names.portuguese);
+        return names[0];
     }
 }
 

@@ -90,6 +90,36 @@ TEST_F(DrawingAccess, ExtentsOfCirclesAndScaledBlockReferences)
     EXPECT_DOUBLE_EQ(box->minY, 50);
 }
 
+TEST_F(DrawingAccess, DefinitionsMeasuredOnceGiveTheSameExtents)
+{
+    // a block holding a circle and a turned reference to another block
+    const OdDbObjectId inner = build.defineBlock(QStringLiteral("K"), {QStringLiteral("TAG")}, 4, 2);
+    const OdDbObjectId outer = build.defineBlock(QStringLiteral("PANEL"), {}, 1, 1);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenter({-3, 2, 0});
+    circle->setRadius(1.5);
+    outer.openObjectAs<OdDbBlockTableRecord>(OdDb::kForWrite)->appendOdDbEntity(circle);
+    const OdDbObjectId nested = build.insert(inner, 2, 1, {}, {}, QStringLiteral("0"), outer, 1.5);
+    nested.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setRotation(0.7);
+
+    vx::DefinitionBoxes definitionBoxes;
+    const struct {
+        OdDbObjectId block;
+        double scale, rotation;
+    } placements[] = {{outer, 1, 0}, {outer, 2.5, 1.1}, {inner, 3, -0.4}, {outer, 0.5, 3.0}, {inner, 1, 0}};
+    for (const auto& placement : placements) {
+        const OdDbObjectId id = build.insert(placement.block, 40, -7, {}, {}, QStringLiteral("0"), {}, placement.scale);
+        id.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setRotation(placement.rotation);
+        const auto measured = vx::EntityExtents(*open(id), false);
+        const auto kept = vx::EntityExtents(*open(id), false, &definitionBoxes);
+        ASSERT_TRUE(measured && kept);
+        EXPECT_EQ(kept->minX, measured->minX);
+        EXPECT_EQ(kept->maxX, measured->maxX);
+        EXPECT_EQ(kept->minY, measured->minY);
+        EXPECT_EQ(kept->maxY, measured->maxY);
+    }
+}
+
 TEST_F(DrawingAccess, ModelSpaceTestAndBlockReferenceWalk)
 {
     const OdDbObjectId terminal = build.defineBlock(QStringLiteral("BORNE1"));

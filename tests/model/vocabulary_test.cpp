@@ -102,6 +102,21 @@ TEST(CatalogueIdentity, ExactlyTwoNonEmptyPiecesMakeAnIdentity)
     }
 }
 
+TEST(CatalogueIdentity, TwoPiecesAreThoseASplitDroppingEmptyPiecesGives)
+{
+    for (const QString& text : {QStringLiteral("a\fb"), QStringLiteral("\fa\f\fb\f"), QStringLiteral("\f\f"),
+                                QStringLiteral("a\f\f"), QStringLiteral("ab\fc\fd"), QStringLiteral("\fa\fb\fc"),
+                                QStringLiteral("a b\f c "), QStringLiteral("\f"), QString()}) {
+        const QStringList split = text.split(u'\f', Qt::SkipEmptyParts);
+        const auto pieces = vx::SplitInTwo(text);
+        ASSERT_EQ(pieces.has_value(), split.size() == 2) << text.toStdString();
+        if (pieces) {
+            EXPECT_EQ(pieces->first, split[0]);
+            EXPECT_EQ(pieces->second, split[1]);
+        }
+    }
+}
+
 TEST(DrawingNames, BlockPrefixesCompareWithCase)
 {
     EXPECT_TRUE(vx::HasBlockPrefix(QStringLiteral("BORNE_X"), vx::block::kTerminalDefinition));

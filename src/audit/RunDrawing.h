@@ -1,0 +1,42 @@
+#pragma once
+// What several rules of one check run read from model space, gathered once, on
+// first use: its block references and its wires, in drawing order. Nothing
+// changes the drawing while the rules run.
+#include <QString>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "platform/oda/OdDbBlockReference.h"
+#include "src/model/CatalogueIdentity.h"
+
+class OdDbDatabase;
+
+// A model-space lightweight polyline whose RUR_VX_WIRE items 1 and 2 are texts:
+// item 1 its catalogue identity, item 3 its name (the second of two pieces, or
+// the whole item).
+struct Wire {
+    vx::CatalogueIdentity identity;
+    QString name;
+};
+
+class RunDrawing {
+public:
+    void forEachModelSpaceBlockReference(OdDbDatabase& database,
+                                         const std::function<void(const OdDbBlockReferencePtr&)>& visit);
+    void forEachWire(OdDbDatabase& database, const std::function<void(const Wire&)>& visit);
+
+private:
+    // A walk that fails part-way keeps what it gathered before the failure, so
+    // each rule visits that and then meets the failure, as its own walk would.
+    template <class Item>
+    struct Gathered {
+        OdDbDatabase* database = nullptr;
+        std::vector<Item> items;
+        std::exception_ptr failure;
+    };
+    void gather(OdDbDatabase& database);
+
+    Gathered<OdDbObjectId> m_blockReferences;
+    Gathered<Wire> m_wires;
+};
