@@ -19,13 +19,13 @@ OdDxfValueKind odDxfValueKind(int groupCode);
 class OdDbTypedValue {
 public:
     OdDbTypedValue() = default;
-    OdDbTypedValue(int code, const QString& text) : m_code(int16_t(code)), m_value(text) {}
+    OdDbTypedValue(int code, const QString& text) : m_value(text), m_code(int16_t(code)) {}
     OdDbTypedValue(int code, const char16_t* text) : OdDbTypedValue(code, QString::fromUtf16(text)) {}
-    OdDbTypedValue(int code, int64_t integer) : m_code(int16_t(code)), m_value(integer) {}
+    OdDbTypedValue(int code, int64_t integer) : m_value(integer), m_code(int16_t(code)) {}
     OdDbTypedValue(int code, int integer) : OdDbTypedValue(code, int64_t(integer)) {}
-    OdDbTypedValue(int code, double real) : m_code(int16_t(code)), m_value(real) {}
-    OdDbTypedValue(int code, const OdGePoint3d& point) : m_code(int16_t(code)), m_value(point) {}
-    OdDbTypedValue(int code, OdDbHandle handle) : m_code(int16_t(code)), m_value(handle.ascii()) {}
+    OdDbTypedValue(int code, double real) : m_value(real), m_code(int16_t(code)) {}
+    OdDbTypedValue(int code, const OdGePoint3d& point) : m_value(point), m_code(int16_t(code)) {}
+    OdDbTypedValue(int code, OdDbHandle handle) : m_value(handle.ascii()), m_code(int16_t(code)) {}
 
     int code() const { return m_code; }
     OdDxfValueKind kind() const { return odDxfValueKind(m_code); }
@@ -40,8 +40,9 @@ public:
     bool operator==(const OdDbTypedValue&) const = default;
 
 private:
+    // the code sits in the value's tail padding: 32 bytes an item instead of 40
+    [[no_unique_address]] std::variant<QString, int64_t, double, OdGePoint3d> m_value;
     int16_t m_code = 0;
-    std::variant<QString, int64_t, double, OdGePoint3d> m_value;
 };
 
 using OdDbTypedValues = std::vector<OdDbTypedValue>;
