@@ -16,6 +16,7 @@
 #include <cmath>
 #include <exception>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -127,7 +128,7 @@ void CCRegraCompOverlay::Check()
     // what was gathered before it, as the one-by-one comparison would have.
     std::vector<PlacedComponent> placed;
     vx::DefinitionBoxes definitionBoxes;
-    QSet<QString> handledHandles;
+    std::unordered_set<OdDbObjectId> handled;
     std::exception_ptr failure;
     try {
         ForEachModelSpaceReference(
@@ -135,10 +136,8 @@ void CCRegraCompOverlay::Check()
             [&](const OdDbBlockReferencePtr& reference) {
                 if (!reference->hasXData(vx::app::kVx))
                     return;
-                const QString handle = reference->handle().ascii();
-                if (handledHandles.contains(handle))
+                if (!handled.insert(reference->objectId()).second)
                     return;
-                handledHandles.insert(handle);
                 // A component that draws nothing has no rectangle to overlap with.
                 if (const std::optional<vx::EntityBox> box = vx::EntityExtents(*reference, false, &definitionBoxes))
                     placed.push_back({reference->layer(), reference->position(), *box});

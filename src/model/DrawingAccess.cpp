@@ -156,6 +156,10 @@ std::optional<QString> XDataString(const OdDbTypedValues& items, int k)
 
 std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAttributes, DefinitionBoxes* definitionBoxes)
 {
+    // The classes are unrelated, so the order of the tests only saves time: block
+    // references, the most measured, first.
+    if (auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity))
+        return blockReferenceExtents(*reference, includeAttributes, definitionBoxes);
     BoxBuilder builder;
     if (auto* circle = dynamic_cast<const OdDbCircle*>(&entity)) {
         const OdGePoint3d c = circle->center();
@@ -174,8 +178,6 @@ std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAtt
         text->getBoundingPoints(corners);
         for (const OdGePoint3d& corner : corners)
             builder.add(corner);
-    } else if (auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity)) {
-        return blockReferenceExtents(*reference, includeAttributes, definitionBoxes);
     } else {
         OdGeExtents3d extents;
         if (entity.getGeomExtents(extents) && extents.isValidExtents()) {
