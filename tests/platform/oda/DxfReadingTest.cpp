@@ -1,0 +1,67 @@
+// The reader's short paths (handles by value, plain numbers) give what the general ones give.
+#include "platform/oda/OdDbBlockTableRecord.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbPoint.h"
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+QByteArray pointsDrawing(const std::vector<std::pair<QByteArray, QByteArray>>& handleAndX)
+{
+    QByteArray text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (const auto& [handle, x] : handleAndX)
+        text += "  0\nPOINT\n  5\n" + handle + "\n 10\n" + x + "\n 20\n0\n";
+    return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+double pointX(const OdDbDatabase& db, OdDbHandle handle)
+{
+    const OdDbObjectId id = db.getOdDbObjectId(handle);
+    if (!id.isValid())
+        return -1;
+    return id.openObjectAs<OdDbPoint>()->position().x;
+}
+}
+
+TEST(DxfReading, HandlesFarApartAndOutOfOrderAreAllFound)
+{
+    // 5000 lies beyond the handles a fresh table holds at first and must still be found
+    // once the numbered run below grows the table past it; the far ones stay apart
+    std::vector<std::pair<QByteArray, QByteArray>> points = {
+        {"1388", "5000"}, {"FFFFFFFFFFFF", "1"}, {"7ffffffffffffffe", "2"}};
+    for (int handle = 0x10; handle < 0x10 + 6000; ++handle)
+        if (handle != 5000)
+            points.push_back({QByteArray::number(handle, 16), QByteArray::number(handle)});
+    const std::unique_ptr<OdDbDatabase> db = odReadDxfData(pointsDrawing(points), QStringLiteral("handles.dxf"));
+
+    EXPECT_EQ(pointX(*db, OdDbHandle(5000)), 5000);
+    EXPECT_EQ(pointX(*db, OdDbHandle(0xFFFFFFFFFFFFull)), 1);
+    EXPECT_EQ(pointX(*db, OdDbHandle(0x7ffffffffffffffeull)), 2);
+    for (int handle = 0x10; handle < 0x10 + 6000; ++handle)
+        ASSERT_EQ(pointX(*db, OdDbHandle(uint64_t(handle))), handle) << handle;
+    EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0x10 + 6000 + 1)).isNull());
+    EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0xFFFFFFFFFFFEull)).isNull());
+    EXPECT_EQ(db->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>()->entityIds().size(), points.size());
+}
+
+TEST(DxfReading, NumbersReadAsTheStandardConversionReadsThem)
+{
+    const char* const values[] = {"0", "-0.0", "0.1", "5.", ".5", "-.5", "297.0", "-12.25", "123456789012345",
+                                  "1234567890123456", "1234567890.123456789", "0.30000000000000004", "1e3",
+                                  "-2.5E-3", "+2.5", " 3.25 ", "\t7", "000000000000000012.5"};
+    std::vector<std::pair<QByteArray, QByteArray>> points;
+    int handle = 0x100;
+    for (const char* value : values)
+        points.push_back({QByteArray::number(handle++, 16), value});
+    const std::unique_ptr<OdDbDatabase> db = odReadDxfData(pointsDrawing(points), QStringLiteral("numbers.dxf"));
+
+    handle = 0x100;
+    for (const char* value : values) {
+        const double expected = std::strtod(value, nullptr);
+        const double read = pointX(*db, OdDbHandle(uint64_t(handle++)));
+        EXPECT_EQ(std::memcmp(&expected, &read, sizeof read), 0) << value << " read as " << read;
+    }
+}
