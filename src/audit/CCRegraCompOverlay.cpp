@@ -57,17 +57,17 @@ public:
             visit(index);
         const CellRange range = cells(box);
         if (range.count() > kMaxCells) {
-            for (const auto& [cell, indexes] : m_cells)
-                for (int index : indexes)
-                    visit(index);
+            for (const Filed& filed : m_filed)
+                visit(filed.index);
             return;
         }
         for (int64_t x = range.x0; x <= range.x1; ++x) {
             for (int64_t y = range.y0; y <= range.y1; ++y) {
-                auto found = m_cells.find(key(x, y));
-                if (found != m_cells.end())
-                    for (int index : found->second)
-                        visit(index);
+                auto found = m_lastFiled.find(key(x, y));
+                if (found == m_lastFiled.end())
+                    continue;
+                for (int filed = found->second; filed >= 0; filed = m_filed[static_cast<size_t>(filed)].previous)
+                    visit(m_filed[static_cast<size_t>(filed)].index);
             }
         }
     }
@@ -79,9 +79,13 @@ public:
             m_large.push_back(index);
             return;
         }
-        for (int64_t x = range.x0; x <= range.x1; ++x)
-            for (int64_t y = range.y0; y <= range.y1; ++y)
-                m_cells[key(x, y)].push_back(index);
+        for (int64_t x = range.x0; x <= range.x1; ++x) {
+            for (int64_t y = range.y0; y <= range.y1; ++y) {
+                int& last = m_lastFiled.try_emplace(key(x, y), -1).first->second;
+                m_filed.push_back({index, last});
+                last = static_cast<int>(m_filed.size() - 1);
+            }
+        }
     }
 
 private:
@@ -101,8 +105,15 @@ private:
     }
     static uint64_t key(int64_t x, int64_t y) { return (static_cast<uint64_t>(x) << 32) ^ static_cast<uint32_t>(y); }
 
+    // A component filed in one cell, linked to the one filed there before it.
+    struct Filed {
+        int index;
+        int previous;
+    };
+
     double m_cellSize;
-    std::unordered_map<uint64_t, std::vector<int>> m_cells;
+    std::vector<Filed> m_filed;
+    std::unordered_map<uint64_t, int> m_lastFiled;   // per cell, in m_filed
     std::vector<int> m_large;
 };
 
