@@ -27,6 +27,14 @@ public:
 
     // Attribute ids in order, erased ones skipped unless asked for.
     OdDbObjectIdArray attributeIds(bool includeErased = false) const;
+    // The ids attributeIds() lists, visited in order without building the list.
+    template <class Visit>
+    void forEachAttributeId(Visit visit) const
+    {
+        for (const OdDbObjectId& id : m_attributes)
+            if (id.isValid() && !id.isErased())
+                visit(id);
+    }
     // Appends a new attribute owned by this reference; the reference must be in a
     // database and open for write.
     OdDbObjectId appendAttribute(const OdDbAttributePtr& attribute);

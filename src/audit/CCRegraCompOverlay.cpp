@@ -16,7 +16,6 @@
 #include <cmath>
 #include <exception>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -48,7 +47,11 @@ bool overlap(const vx::EntityBox& earlier, const vx::EntityBox& later)
 // rectangle covering too many cells is kept apart and compared with everything.
 class LayerGrid {
 public:
-    explicit LayerGrid(double cellSize) : m_cellSize(cellSize) {}
+    LayerGrid(double cellSize, size_t components) : m_cellSize(cellSize)
+    {
+        m_filed.reserve(components);
+        m_lastFiled.reserve(components);
+    }
 
     template <class Visit>
     void forEachCandidate(const vx::EntityBox& box, Visit visit) const
@@ -137,17 +140,16 @@ void CCRegraCompOverlay::Check()
 
     // The walk gathers the components first; a failure part-way still reports
     // what was gathered before it, as the one-by-one comparison would have.
+    // The walk meets each reference once (a reference belongs to one definition),
+    // so no reference is ever handled twice.
     std::vector<PlacedComponent> placed;
     vx::DefinitionBoxes definitionBoxes;
-    std::unordered_set<OdDbObjectId> handled;
     std::exception_ptr failure;
     try {
         ForEachModelSpaceReference(
             *database, [](const QString&) { return true; },
             [&](const OdDbBlockReferencePtr& reference) {
                 if (!reference->hasXData(vx::app::kVx))
-                    return;
-                if (!handled.insert(reference->objectId()).second)
                     return;
                 // A component that draws nothing has no rectangle to overlap with.
                 if (const std::optional<vx::EntityBox> box = vx::EntityExtents(*reference, false, &definitionBoxes))
@@ -157,18 +159,19 @@ void CCRegraCompOverlay::Check()
         failure = std::current_exception();
     }
 
+    // Each layer's grid made at once for all its components.
+    QHash<QString, size_t> componentsOfLayer;
+    for (const PlacedComponent& component : placed)
+        ++componentsOfLayer[component.layer];
     const double cellSize = typicalSize(placed);
-    QHash<QString, int> gridOfLayer;
-    std::vector<LayerGrid> grids;
+    QHash<QString, LayerGrid> gridOfLayer;
+    for (auto layer = componentsOfLayer.cbegin(); layer != componentsOfLayer.cend(); ++layer)
+        gridOfLayer.insert(layer.key(), LayerGrid(cellSize, layer.value()));
+
     std::vector<int> seenAt(placed.size(), -1);
     for (int index = 0; index < static_cast<int>(placed.size()); ++index) {
         const PlacedComponent& component = placed[static_cast<size_t>(index)];
-        auto grid = gridOfLayer.constFind(component.layer);
-        if (grid == gridOfLayer.constEnd()) {
-            grid = gridOfLayer.insert(component.layer, static_cast<int>(grids.size()));
-            grids.emplace_back(cellSize);
-        }
-        LayerGrid& layerGrid = grids[static_cast<size_t>(*grid)];
+        LayerGrid& layerGrid = gridOfLayer.find(component.layer).value();
         int overlapping = 0;
         layerGrid.forEachCandidate(component.box, [&](int earlier) {
             if (seenAt[static_cast<size_t>(earlier)] == index)

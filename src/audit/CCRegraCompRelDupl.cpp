@@ -15,7 +15,7 @@ void CCRegraCompRelDupl::Check()
     ForEachModelSpaceReference(
         *database, [&](const QString& name) { return !BeginsWithAny(name, notComponents); },
         [&](const OdDbBlockReferencePtr& reference) {
-            const auto relation = FindRoleAttribute(*reference, vx::TagRole::Relation);
+            const auto relation = vx::FindRoleAttribute(*reference, vx::TagRole::Relation);
             if (!relation || !reference->hasXData(vx::app::kVx) || relation->text.isEmpty())
                 return;
             if (m_seenRelations.contains(relation->text))

@@ -55,7 +55,7 @@ void CCRegraFabriDiff::Check()
             const vx::CatalogueIdentity identity = vx::SplitIdentity(*identityText);
 
             QString name;
-            if (const auto relation = FindRoleAttribute(*reference, vx::TagRole::Relation))
+            if (const auto relation = vx::FindRoleAttribute(*reference, vx::TagRole::Relation))
                 name = relation->text.isEmpty() ? context().componentDescription(identity.key) : relation->text;
 
             const QString choice = GetVariableText(kManufacturerTypeVariable, QString());

@@ -59,16 +59,6 @@ QString VirtualBlockName(const OdDbXrecord& entry)
     return QString();
 }
 
-// The attribute of the role under the first language's tag that the reference has.
-std::unique_ptr<CEAtributo> FindRoleAttribute(TagRole role, const OdDbBlockReference& reference)
-{
-    for (TagLanguage language : kTagLanguages) {
-        if (std::unique_ptr<CEAtributo> found = FindAttribute(TagFor(role, language), reference, false))
-            return found;
-    }
-    return nullptr;
-}
-
 std::unique_ptr<CEAtributo> NewRelationRecord(const QString& tag, const QString& prompt, bool flag, const QString& text)
 {
     auto record = std::make_unique<CEAtributo>();
@@ -248,7 +238,7 @@ void CDrawingAudit::CarryRelationsToReferences()
         if (!value)
             return;
 
-        std::unique_ptr<CEAtributo> relation = FindRoleAttribute(TagRole::Relation, *reference);
+        std::unique_ptr<CEAtributo> relation = FindRoleAttribute(*reference, TagRole::Relation);
         if (!relation) {
             AppendInvisibleAttribute(reference, TagFor(TagRole::Relation), *value);
         } else if (!isMainObject || relation->text.isEmpty()) {
@@ -267,9 +257,9 @@ void CDrawingAudit::CompleteTerminals()
 {
     ForEachModelSpaceReference(IsTerminalName, [&](const OdDbBlockReferencePtr& reference) {
         const QString handle = reference->handle().ascii();
-        if (!FindRoleAttribute(TagRole::Strip, *reference))
+        if (!FindRoleAttribute(*reference, TagRole::Strip))
             AppendInvisibleAttribute(reference, TagFor(TagRole::Strip), QStringLiteral("SEM_REGUA_") + handle);
-        if (!FindRoleAttribute(TagRole::Number, *reference))
+        if (!FindRoleAttribute(*reference, TagRole::Number))
             AppendInvisibleAttribute(reference, TagFor(TagRole::Number), QStringLiteral("SEM_NUM_") + handle);
     });
 }
@@ -304,7 +294,7 @@ void CDrawingAudit::CollectRelationsInUse()
     ForEachModelSpaceReference(IsComponentName, [&](const OdDbBlockReferencePtr& reference) {
         if (!reference->hasXData(app::kVx))
             return;
-        if (std::unique_ptr<CEAtributo> relation = FindRoleAttribute(TagRole::Relation, *reference))
+        if (std::unique_ptr<CEAtributo> relation = FindRoleAttribute(*reference, TagRole::Relation))
             m_relationsInUse.insert(relation->text);
     });
 }

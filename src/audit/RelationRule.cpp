@@ -16,7 +16,7 @@ void CCRegraSemRel::Check()
         [&](const OdDbBlockReferencePtr& reference) {
             if (!reference->hasXData(vx::app::kVx))
                 return;
-            const auto relation = FindRoleAttribute(*reference, vx::TagRole::Relation);
+            const auto relation = vx::FindRoleAttribute(*reference, vx::TagRole::Relation);
             if (relation && relation->text.isEmpty())
                 Report(definition().message, FindingSubject(*reference, context()), Severity());
             else if (!relation && HasElectricalMarks(*reference))

@@ -38,18 +38,9 @@ bool BeginsWithAny(const QString& name, const QStringList& prefixes)
     return false;
 }
 
-std::unique_ptr<vx::CEAtributo> FindRoleAttribute(const OdDbBlockReference& reference, vx::TagRole role)
-{
-    for (vx::TagLanguage language : vx::kTagLanguages) {
-        if (auto attribute = vx::FindAttribute(vx::TagFor(role, language), reference, false))
-            return attribute;
-    }
-    return nullptr;
-}
-
 QString RelationText(const OdDbBlockReference& reference)
 {
-    const auto relation = FindRoleAttribute(reference, vx::TagRole::Relation);
+    const auto relation = vx::FindRoleAttribute(reference, vx::TagRole::Relation);
     return relation ? relation->text : QString();
 }
 

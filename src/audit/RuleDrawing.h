@@ -1,7 +1,7 @@
 #pragma once
 // How the rules read the drawing: the model-space reference walk over selected
-// block definitions, attributes found in all three tag languages, and the marks
-// that make a reference an electrical object.
+// block definitions, the relation text, and the marks that make a reference an
+// electrical object (attributes by role come from the drawing access).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,8 +9,7 @@
 
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbDictionary.h"
-#include "src/model/CEAtributo.h"
-#include "src/model/TagVocabulary.h"
+#include "src/model/DrawingAccess.h"
 
 class OdDbDatabase;
 
@@ -26,8 +25,6 @@ void ForEachModelSpaceReference(OdDbDatabase& database, const std::function<bool
 // True when the name begins with one of the prefixes (case significant).
 bool BeginsWithAny(const QString& name, const QStringList& prefixes);
 
-// The attribute of the role, trying the Portuguese, English and Spanish tag.
-std::unique_ptr<vx::CEAtributo> FindRoleAttribute(const OdDbBlockReference& reference, vx::TagRole role);
 // Text of the Relation attribute; empty when there is none.
 QString RelationText(const OdDbBlockReference& reference);
 

@@ -23,7 +23,7 @@ void forEachTerminal(const std::function<void(const OdDbBlockReferencePtr&)>& vi
 void CCRegraBrnSemAttNum::Check()
 {
     forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
-        if (!FindRoleAttribute(*terminal, vx::TagRole::Number) && HasElectricalMarks(*terminal))
+        if (!vx::FindRoleAttribute(*terminal, vx::TagRole::Number) && HasElectricalMarks(*terminal))
             Report(definition().message, FindingSubject(*terminal, context()), Severity());
     });
 }
@@ -31,7 +31,7 @@ void CCRegraBrnSemAttNum::Check()
 void CCRegraBrnSemAttRegua::Check()
 {
     forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
-        if (!FindRoleAttribute(*terminal, vx::TagRole::Strip) && HasElectricalMarks(*terminal))
+        if (!vx::FindRoleAttribute(*terminal, vx::TagRole::Strip) && HasElectricalMarks(*terminal))
             Report(definition().message, FindingSubject(*terminal, context()), Severity());
     });
 }
@@ -39,7 +39,7 @@ void CCRegraBrnSemAttRegua::Check()
 void CCRegraBrnAttVazio::Check()
 {
     forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
-        const auto number = FindRoleAttribute(*terminal, vx::TagRole::Number);
+        const auto number = vx::FindRoleAttribute(*terminal, vx::TagRole::Number);
         if (number && number->text.isEmpty())
             Report(definition().message, FindingSubject(*terminal, context()), Severity());
     });
@@ -49,7 +49,7 @@ void CCRegraBrnNumDupli::Check()
 {
     // Numbers are compared across all terminal definitions and strips.
     forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
-        const auto number = FindRoleAttribute(*terminal, vx::TagRole::Number);
+        const auto number = vx::FindRoleAttribute(*terminal, vx::TagRole::Number);
         if (!number || number->text.isEmpty())
             return;
         if (m_seenNumbers.contains(number->text))

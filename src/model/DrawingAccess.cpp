@@ -10,6 +10,9 @@
 #include "platform/oda/OdDbText.h"
 #include "platform/oda/OdNameCompare.h"
 
+#include <array>
+#include <span>
+
 namespace vx {
 namespace {
 
@@ -90,6 +93,51 @@ std::optional<EntityBox> blockReferenceExtents(const OdDbBlockReference& referen
     return builder.box();
 }
 
+// One walk over the reference's attributes for the first attribute tagged tags[0]
+// ignoring case; failing that the first tagged tags[1], and so on. A walk that
+// fails part-way gives what it found before the failure; null when none matches.
+std::unique_ptr<CEAtributo> findAttributeOfTags(std::span<const QString> tags, const OdDbBlockReference& reference,
+                                                bool withPrompt)
+{
+    try {
+        OdDbBlockTableRecordPtr definition;
+        if (withPrompt) {
+            definition = reference.blockTableRecord().tryOpenObjectAs<OdDbBlockTableRecord>();
+            if (!definition)
+                return nullptr;
+        }
+        OdDbAttributePtr best;
+        size_t bestTag = tags.size();
+        try {
+            reference.forEachAttributeId([&](const OdDbObjectId& id) {
+                if (bestTag == 0)
+                    return;
+                OdDbAttributePtr attribute = id.openObjectAs<OdDbAttribute>();
+                for (size_t tag = 0; tag < bestTag; ++tag) {
+                    if (odNamesEqual(attribute->tag(), tags[tag])) {
+                        best = std::move(attribute);
+                        bestTag = tag;
+                        break;
+                    }
+                }
+            });
+        } catch (...) {
+        }
+        if (!best)
+            return nullptr;
+        auto record = std::make_unique<CEAtributo>();
+        record->tag = tags[bestTag];
+        if (withPrompt)
+            record->prompt = promptOf(*definition, best->tag());
+        record->text = best->textString().trimmed();
+        record->id = best->objectId();
+        record->flag = best->isInvisible();
+        return record;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 const std::vector<EntityBox>& DefinitionBoxes::of(const OdDbBlockTableRecord& definition)
@@ -103,29 +151,15 @@ const std::vector<EntityBox>& DefinitionBoxes::of(const OdDbBlockTableRecord& de
 
 std::unique_ptr<CEAtributo> FindAttribute(const QString& tag, const OdDbBlockReference& reference, bool withPrompt)
 {
-    try {
-        OdDbBlockTableRecordPtr definition;
-        if (withPrompt) {
-            definition = reference.blockTableRecord().tryOpenObjectAs<OdDbBlockTableRecord>();
-            if (!definition)
-                return nullptr;
-        }
-        for (const OdDbObjectId& id : reference.attributeIds()) {
-            OdDbAttributePtr attribute = id.openObjectAs<OdDbAttribute>();
-            if (!odNamesEqual(attribute->tag(), tag))
-                continue;
-            auto record = std::make_unique<CEAtributo>();
-            record->tag = tag;
-            if (withPrompt)
-                record->prompt = promptOf(*definition, attribute->tag());
-            record->text = attribute->textString().trimmed();
-            record->id = id;
-            record->flag = attribute->isInvisible();
-            return record;
-        }
-    } catch (...) {
-    }
-    return nullptr;
+    return findAttributeOfTags(std::span(&tag, 1), reference, withPrompt);
+}
+
+std::unique_ptr<CEAtributo> FindRoleAttribute(const OdDbBlockReference& reference, TagRole role)
+{
+    std::array<QString, std::size(kTagLanguages)> tags;
+    for (size_t language = 0; language < tags.size(); ++language)
+        tags[language] = TagFor(role, kTagLanguages[language]);
+    return findAttributeOfTags(tags, reference, false);
 }
 
 void EnsureRegApp(const QString& name, OdDbDatabase& database)

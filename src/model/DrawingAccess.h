@@ -14,6 +14,7 @@
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbTypedValue.h"
 #include "src/model/CEAtributo.h"
+#include "src/model/TagVocabulary.h"
 
 namespace vx {
 
@@ -23,6 +24,9 @@ inline constexpr int kXDataStringCode = 1000;
 // record carrying the requested tag; with withPrompt, the prompt of the block's
 // attribute definition of that tag. Null when none matches or the walk fails.
 std::unique_ptr<CEAtributo> FindAttribute(const QString& tag, const OdDbBlockReference& reference, bool withPrompt);
+// The attribute of the role under its Portuguese tag; failing that its English,
+// then its Spanish tag (as FindAttribute, in one walk, without prompt).
+std::unique_ptr<CEAtributo> FindRoleAttribute(const OdDbBlockReference& reference, TagRole role);
 
 // Adds the registered application to the drawing unless it is there already.
 void EnsureRegApp(const QString& name, OdDbDatabase& database);

@@ -42,6 +42,33 @@ TEST_F(DrawingAccess, FindAttributeAnswersWithTheRequestedTagAndTrimmedText)
     EXPECT_FALSE(vx::FindAttribute(QStringLiteral("NUMERO"), *open(bare), false));
 }
 
+TEST_F(DrawingAccess, RoleAttributePrefersPortugueseThenEnglishThenSpanishWhateverTheOrder)
+{
+    const OdDbObjectId block = build.defineBlock(QStringLiteral("COMP"), {});
+    struct Case {
+        AttributeValues attributes;
+        const char* tag;   // null: none found
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"ETIQUETA", "es"}, {"TAG", "en"}, {"relacao", "pt"}}, "RELACAO", "pt"},
+        {{{"ETIQUETA", "es"}, {"TAG", "en"}, {"TAG", "en2"}}, "TAG", "en"},
+        {{{"OTHER", "x"}, {"etiqueta", "es"}}, "ETIQUETA", "es"},
+        {{{"OTHER", "x"}}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const OdDbObjectId reference = build.insert(block, 0, 0, c.attributes);
+        const auto found = vx::FindRoleAttribute(*open(reference), vx::TagRole::Relation);
+        if (!c.tag) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found) << c.tag;
+        EXPECT_EQ(found->tag, QString::fromLatin1(c.tag));
+        EXPECT_EQ(found->text, QString::fromLatin1(c.text));
+    }
+}
+
 TEST_F(DrawingAccess, EnsureRegAppAddsOneRecord)
 {
     auto count = [&] {
