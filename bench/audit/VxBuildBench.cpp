@@ -1,8 +1,11 @@
 // Time of the rule check (vxBuild) on the generated project drawings of 1 k,
 // 10 k and 100 k components, beside the time to load the same drawing, in one
-// run. The catalogue is the demo project's, built from its SQL.
+// run (wall time, the progress window's closing pause included). The catalogue
+// is the demo project's, built from its SQL.
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "bench/support/BenchCatalogue.h"
 #include "bench/support/BenchDrawings.h"
@@ -13,19 +16,32 @@
 
 namespace {
 
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration also times the opening of the drawing it checks, so that the ratio
+// of check to load pairs runs made moments apart on the same machine.
 void BM_VxBuild(benchmark::State& state)
 {
     int64_t findings = 0;
+    double loadSeconds = 0, buildSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        host::CloseAllDocuments();
+        const auto loadStart = std::chrono::steady_clock::now();
         OpenBenchDrawing(state.range(0), u"vxBuild", vxfn::vxBuild);
+        loadSeconds += SecondsSince(loadStart);
         // The add-in's connection function: every manual connection is current.
         host::Evaluate(QStringLiteral("(defun getConexoesFio (n manual) nil)"));
         host::Evaluate(QStringLiteral("(setq PBLSTRTPFABRICA \"A\")"));
         host::TakeCommandLineOutput();
         state.ResumeTiming();
 
+        const auto buildStart = std::chrono::steady_clock::now();
         const host::Evaluation run = host::Evaluate(QStringLiteral("(vxBuild)"));
+        buildSeconds += SecondsSince(buildStart);
 
         state.PauseTiming();
         if (!run.ok())
@@ -34,6 +50,8 @@ void BM_VxBuild(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["output_hashes"] = static_cast<double>(findings);
+    state.counters["load_ms"] = 1e3 * loadSeconds / static_cast<double>(state.iterations());
+    state.counters["check_per_load"] = loadSeconds > 0 ? buildSeconds / loadSeconds : 0;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -8,7 +8,7 @@ class OdDbAttributeDefinition;
 class OdDbAttribute : public OdDbText {
     ODDB_DECLARE_MEMBERS(OdDbAttribute, "ATTRIB")
 public:
-    QString tag() const { return m_fields.tag; }              // 2
+    const QString& tag() const { return m_fields.tag; }       // 2
     void setTag(const QString& tag);
     bool isInvisible() const { return m_fields.flags & 1; }   // 70 bit 1
     void setInvisible(bool invisible);

@@ -7,7 +7,7 @@
 class OdDbAttributeDefinition : public OdDbText {
     ODDB_DECLARE_MEMBERS(OdDbAttributeDefinition, "ATTDEF")
 public:
-    QString tag() const { return m_fields.tag; }              // 2
+    const QString& tag() const { return m_fields.tag; }       // 2
     void setTag(const QString& tag);
     QString prompt() const { return m_prompt; }      // 3
     void setPrompt(const QString& prompt);

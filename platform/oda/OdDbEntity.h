@@ -8,7 +8,7 @@ public:
     enum { kColorByBlock = 0, kColorByLayer = 256 };
     enum { kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3 };
 
-    QString layer() const { return m_layer; }           // 8
+    const QString& layer() const { return m_layer; }    // 8
     void setLayer(const QString& name);
     OdDbObjectId layerId() const;                       // null when the layer does not exist
     int colorIndex() const { return m_color; }           // 62: 0 by block, 256 by layer

@@ -73,7 +73,8 @@ namespace {
 std::pair<size_t, size_t> appRange(const OdDbTypedValues& xdata, const QString& appName)
 {
     for (size_t i = 0; i < xdata.size(); ++i) {
-        if (xdata[i].code() != 1001 || !odNamesEqual(xdata[i].string(), appName))
+        const QString* name = xdata[i].code() == 1001 ? xdata[i].text() : nullptr;
+        if (!name || !odNamesEqual(*name, appName))
             continue;
         size_t end = i + 1;
         while (end < xdata.size() && xdata[end].code() != 1001)

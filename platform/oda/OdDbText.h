@@ -14,7 +14,7 @@ public:
     void setPosition(const OdGePoint3d& p);
     OdGePoint3d alignmentPoint() const { return m_alignment; }      // 11
     void setAlignmentPoint(const OdGePoint3d& p);
-    QString textString() const { return m_text; }                   // 1
+    const QString& textString() const { return m_text; }            // 1
     void setTextString(const QString& text);
     double height() const { return m_height; }                      // 40
     void setHeight(double height);

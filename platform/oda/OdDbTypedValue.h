@@ -32,6 +32,8 @@ public:
 
     // The value as text: strings, handles and binary chunks as stored; numbers printed.
     QString string() const;
+    // The stored text itself; null when the value is a number or a point.
+    const QString* text() const { return std::get_if<QString>(&m_value); }
     int64_t integer() const;     // 0 when the value is not a number
     double real() const;         // 0 when the value is not a number
     OdGePoint3d point() const;   // origin when the value is not a point

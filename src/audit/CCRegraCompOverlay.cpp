@@ -8,6 +8,7 @@
 #include "src/audit/FindingSubject.h"
 #include "src/audit/RuleDrawing.h"
 #include "src/audit/Rules.h"
+#include "src/audit/RunContext.h"
 #include "src/model/DrawingAccess.h"
 #include "src/model/DrawingNames.h"
 
@@ -20,10 +21,12 @@
 
 namespace {
 
+// Small, so that a hundred thousand of them stay cheap to gather and compare; the
+// reference is opened again only to name it in a finding.
 struct PlacedComponent {
-    QString layer;
-    OdGePoint3d position;
     vx::EntityBox box;
+    int layer;   // in the rule's list of layers
+    OdDbObjectId id;
 };
 
 bool within(double value, double low, double high)
@@ -120,14 +123,15 @@ private:
     std::vector<int> m_large;
 };
 
-// A cell about as large as a typical component.
-double typicalSize(const std::vector<PlacedComponent>& placed)
+// A cell twice as large as a typical component, so that most components are filed
+// in one to four cells.
+double typicalCellSize(const std::vector<PlacedComponent>& placed)
 {
     double total = 0;
     for (const PlacedComponent& component : placed)
         total += std::max(component.box.maxX - component.box.minX, component.box.maxY - component.box.minY);
     const double mean = placed.empty() ? 0 : total / static_cast<double>(placed.size());
-    return std::isfinite(mean) && mean > 0 ? mean : 1.0;
+    return std::isfinite(mean) && mean > 0 ? 2 * mean : 1.0;
 }
 
 }  // namespace
@@ -143,6 +147,8 @@ void CCRegraCompOverlay::Check()
     // The walk meets each reference once (a reference belongs to one definition),
     // so no reference is ever handled twice.
     std::vector<PlacedComponent> placed;
+    placed.reserve(context().drawing().modelSpaceBlockReferenceCount(*database));
+    QHash<QString, int> layerIndex;
     vx::DefinitionBoxes definitionBoxes;
     std::exception_ptr failure;
     try {
@@ -152,26 +158,32 @@ void CCRegraCompOverlay::Check()
                 if (!reference->hasXData(vx::app::kVx))
                     return;
                 // A component that draws nothing has no rectangle to overlap with.
-                if (const std::optional<vx::EntityBox> box = vx::EntityExtents(*reference, false, &definitionBoxes))
-                    placed.push_back({reference->layer(), reference->position(), *box});
+                const std::optional<vx::EntityBox> box = vx::EntityExtents(*reference, false, &definitionBoxes);
+                if (!box)
+                    return;
+                auto layer = layerIndex.constFind(reference->layer());
+                if (layer == layerIndex.constEnd())
+                    layer = layerIndex.insert(reference->layer(), layerIndex.size());
+                placed.push_back({*box, *layer, reference->objectId()});
             });
     } catch (...) {
         failure = std::current_exception();
     }
 
     // Each layer's grid made at once for all its components.
-    QHash<QString, size_t> componentsOfLayer;
+    std::vector<size_t> componentsOfLayer(static_cast<size_t>(layerIndex.size()));
     for (const PlacedComponent& component : placed)
-        ++componentsOfLayer[component.layer];
-    const double cellSize = typicalSize(placed);
-    QHash<QString, LayerGrid> gridOfLayer;
-    for (auto layer = componentsOfLayer.cbegin(); layer != componentsOfLayer.cend(); ++layer)
-        gridOfLayer.insert(layer.key(), LayerGrid(cellSize, layer.value()));
+        ++componentsOfLayer[static_cast<size_t>(component.layer)];
+    const double cellSize = typicalCellSize(placed);
+    std::vector<LayerGrid> grids;
+    grids.reserve(componentsOfLayer.size());
+    for (const size_t components : componentsOfLayer)
+        grids.emplace_back(cellSize, components);
 
     std::vector<int> seenAt(placed.size(), -1);
     for (int index = 0; index < static_cast<int>(placed.size()); ++index) {
         const PlacedComponent& component = placed[static_cast<size_t>(index)];
-        LayerGrid& layerGrid = gridOfLayer.find(component.layer).value();
+        LayerGrid& layerGrid = grids[static_cast<size_t>(component.layer)];
         int overlapping = 0;
         layerGrid.forEachCandidate(component.box, [&](int earlier) {
             if (seenAt[static_cast<size_t>(earlier)] == index)
@@ -182,7 +194,7 @@ void CCRegraCompOverlay::Check()
         });
         layerGrid.insert(index, component.box);
         if (overlapping > 0) {
-            const QString subject = FindingSubject(component.layer, component.position, context());
+            const QString subject = FindingSubject(*component.id.openObjectAs<OdDbBlockReference>(), context());
             for (int finding = 0; finding < overlapping; ++finding)
                 Report(definition().message, subject, Severity());
         }

@@ -4,6 +4,8 @@
 #include "src/model/DrawingAccess.h"
 #include "src/model/DrawingNames.h"
 
+#include <QHash>
+
 namespace {
 
 template <class Item, class Visit>
@@ -17,10 +19,19 @@ void visitGathered(const std::vector<Item>& items, const std::exception_ptr& fai
 
 }  // namespace
 
+QString Wire::name() const
+{
+    if (std::optional<std::pair<QString, QString>> pieces = vx::SplitInTwo(nameItem))
+        return std::move(pieces->second);
+    return nameItem;
+}
+
 void RunDrawing::gather(OdDbDatabase& database)
 {
     m_blockReferences = {&database, {}, {}};
     m_wires = {&database, {}, {}};
+    // Wires of one catalogue entry share its split identity.
+    QHash<QString, vx::CatalogueIdentity> identities;
     try {
         vx::ForEachModelSpaceEntity(database, [&](const OdDbEntityPtr& entity) {
             if (entity.cast<OdDbBlockReference>()) {
@@ -33,10 +44,10 @@ void RunDrawing::gather(OdDbDatabase& database)
             const std::optional<QString> identityText = vx::XDataString(items, 1);
             if (!identityText || !vx::XDataString(items, 2))
                 return;
-            QString name = vx::XDataString(items, 3).value_or(QString());
-            if (std::optional<std::pair<QString, QString>> pieces = vx::SplitInTwo(name))
-                name = std::move(pieces->second);
-            m_wires.items.push_back({vx::SplitIdentity(*identityText), name});
+            auto identity = identities.constFind(*identityText);
+            if (identity == identities.constEnd())
+                identity = identities.insert(*identityText, vx::SplitIdentity(*identityText));
+            m_wires.items.push_back({*identity, vx::XDataString(items, 3).value_or(QString())});
         });
     } catch (...) {
         m_blockReferences.failure = m_wires.failure = std::current_exception();
@@ -50,6 +61,13 @@ void RunDrawing::forEachModelSpaceBlockReference(OdDbDatabase& database,
         gather(database);
     visitGathered(m_blockReferences.items, m_blockReferences.failure,
                   [&](const OdDbObjectId& id) { visit(id.openObjectAs<OdDbBlockReference>()); });
+}
+
+size_t RunDrawing::modelSpaceBlockReferenceCount(OdDbDatabase& database)
+{
+    if (m_blockReferences.database != &database)
+        gather(database);
+    return m_blockReferences.items.size();
 }
 
 void RunDrawing::forEachWire(OdDbDatabase& database, const std::function<void(const Wire&)>& visit)

@@ -13,17 +13,21 @@
 class OdDbDatabase;
 
 // A model-space lightweight polyline whose RUR_VX_WIRE items 1 and 2 are texts:
-// item 1 its catalogue identity, item 3 its name (the second of two pieces, or
-// the whole item).
+// item 1 its catalogue identity, item 3 its name.
 struct Wire {
     vx::CatalogueIdentity identity;
-    QString name;
+    QString nameItem;   // item 3 as stored; most runs never need the name itself
+
+    // The second of item 3's two pieces, or the whole item.
+    QString name() const;
 };
 
 class RunDrawing {
 public:
     void forEachModelSpaceBlockReference(OdDbDatabase& database,
                                          const std::function<void(const OdDbBlockReferencePtr&)>& visit);
+    // How many block references model space holds: room enough for any list of them.
+    size_t modelSpaceBlockReferenceCount(OdDbDatabase& database);
     void forEachWire(OdDbDatabase& database, const std::function<void(const Wire&)>& visit);
 
 private:

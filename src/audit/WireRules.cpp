@@ -20,7 +20,7 @@ void CCRegraDBWireNotFound::Check()
 {
     forEachWire(context(), [&](const Wire& wire) {
         if (!context().wireExists(wire.identity.key, wire.identity.standard))
-            ReportValue(definition().message, Severity(), wire.name);
+            ReportValue(definition().message, Severity(), wire.name());
     });
 }
 

@@ -10,7 +10,6 @@
 #include "platform/oda/OdDbText.h"
 #include "platform/oda/OdNameCompare.h"
 
-#include <array>
 #include <span>
 
 namespace vx {
@@ -156,10 +155,7 @@ std::unique_ptr<CEAtributo> FindAttribute(const QString& tag, const OdDbBlockRef
 
 std::unique_ptr<CEAtributo> FindRoleAttribute(const OdDbBlockReference& reference, TagRole role)
 {
-    std::array<QString, std::size(kTagLanguages)> tags;
-    for (size_t language = 0; language < tags.size(); ++language)
-        tags[language] = TagFor(role, kTagLanguages[language]);
-    return findAttributeOfTags(tags, reference, false);
+    return findAttributeOfTags(TagsFor(role), reference, false);
 }
 
 void EnsureRegApp(const QString& name, OdDbDatabase& database)

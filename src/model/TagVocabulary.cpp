@@ -42,7 +42,7 @@ std::optional<TagLanguage> g_tagLanguage;
 
 }  // namespace
 
-QString TagFor(TagRole role, TagLanguage language)
+const std::array<QString, 3>& TagsFor(TagRole role)
 {
     // Made once: attribute lookups ask for tag names for every object they visit.
     static const auto tags = [] {
@@ -52,7 +52,12 @@ QString TagFor(TagRole role, TagLanguage language)
                           QString::fromUtf16(kRoleNames[role].spanish)};
         return made;
     }();
-    const auto& names = tags[static_cast<size_t>(role)];
+    return tags[static_cast<size_t>(role)];
+}
+
+QString TagFor(TagRole role, TagLanguage language)
+{
+    const auto& names = TagsFor(role);
     switch (language) {
     case 2:
         return names[1];

@@ -2,6 +2,7 @@
 // Attribute-tag roles of electrical objects and their names in the three
 // interface languages, and the rules by which a drawing's tag is recognised.
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace vx {
@@ -24,6 +25,8 @@ enum class TagRole {
 inline constexpr TagLanguage kTagLanguages[] = {1, 2, 3};
 
 QString TagFor(TagRole role, TagLanguage language);
+// The role's tags in the order of kTagLanguages.
+const std::array<QString, 3>& TagsFor(TagRole role);
 // TagFor(role, CurrentTagLanguage()): the name new attributes are written with.
 QString TagFor(TagRole role);
 
