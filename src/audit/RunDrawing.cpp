@@ -6,19 +6,6 @@
 
 #include <QHash>
 
-namespace {
-
-template <class Item, class Visit>
-void visitGathered(const std::vector<Item>& items, const std::exception_ptr& failure, Visit visit)
-{
-    for (const Item& item : items)
-        visit(item);
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-}  // namespace
-
 QString Wire::name() const
 {
     if (std::optional<std::pair<QString, QString>> pieces = vx::SplitInTwo(nameItem))
@@ -59,8 +46,13 @@ void RunDrawing::forEachModelSpaceBlockReference(OdDbDatabase& database,
 {
     if (m_blockReferences.database != &database)
         gather(database);
-    visitGathered(m_blockReferences.items, m_blockReferences.failure,
-                  [&](const OdDbObjectId& id) { visit(id.openObjectAs<OdDbBlockReference>()); });
+    const OdDbObjectIdArray& ids = m_blockReferences.items;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        odPrefetchAhead(ids, i);
+        visit(ids[i].openObjectAs<OdDbBlockReference>());
+    }
+    if (m_blockReferences.failure)
+        std::rethrow_exception(m_blockReferences.failure);
 }
 
 size_t RunDrawing::modelSpaceBlockReferenceCount(OdDbDatabase& database)
@@ -74,5 +66,8 @@ void RunDrawing::forEachWire(OdDbDatabase& database, const std::function<void(co
 {
     if (m_wires.database != &database)
         gather(database);
-    visitGathered(m_wires.items, m_wires.failure, visit);
+    for (const Wire& wire : m_wires.items)
+        visit(wire);
+    if (m_wires.failure)
+        std::rethrow_exception(m_wires.failure);
 }

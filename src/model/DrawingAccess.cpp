@@ -232,15 +232,21 @@ bool IsInModelSpace(const OdDbEntity& entity)
 void ForEachBlockReference(const OdDbBlockTableRecord& definition,
                            const std::function<void(const OdDbBlockReferencePtr&)>& visit)
 {
-    for (const OdDbObjectId& id : definition.getBlockReferenceIds(true))
-        visit(id.openObjectAs<OdDbBlockReference>());
+    const OdDbObjectIdArray ids = definition.getBlockReferenceIds(true);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        odPrefetchAhead(ids, i);
+        visit(ids[i].openObjectAs<OdDbBlockReference>());
+    }
 }
 
 void ForEachModelSpaceEntity(OdDbDatabase& database, const std::function<void(const OdDbEntityPtr&)>& visit)
 {
     OdDbBlockTableRecordPtr modelSpace = database.getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
-    for (const OdDbObjectId& id : modelSpace->entityIds())
-        visit(id.openObjectAs<OdDbEntity>());
+    const OdDbObjectIdArray ids = modelSpace->entityIds();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        odPrefetchAhead(ids, i);
+        visit(ids[i].openObjectAs<OdDbEntity>());
+    }
 }
 
 }  // namespace vx
