@@ -5,7 +5,7 @@
 
 class OdDbAttributeDefinition;
 
-class OdDbAttribute : public OdDbText {
+class OdDbAttribute final : public OdDbText {
     ODDB_DECLARE_MEMBERS(OdDbAttribute, "ATTRIB")
 public:
     const QString& tag() const { return m_fields.tag; }       // 2

@@ -4,7 +4,7 @@
 #include "platform/oda/OdDbAttributeFields.h"
 #include "platform/oda/OdDbText.h"
 
-class OdDbAttributeDefinition : public OdDbText {
+class OdDbAttributeDefinition final : public OdDbText {
     ODDB_DECLARE_MEMBERS(OdDbAttributeDefinition, "ATTDEF")
 public:
     const QString& tag() const { return m_fields.tag; }       // 2

@@ -6,7 +6,7 @@
 class OdDbAttribute;
 using OdDbAttributePtr = OdSmartPtr<OdDbAttribute>;
 
-class OdDbBlockReference : public OdDbEntity {
+class OdDbBlockReference final : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbBlockReference, "INSERT")
 public:
     OdDbBlockReference() = default;

@@ -8,7 +8,7 @@ class OdDbEntity;
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
 class OdDbAttributeDefinition;
 
-class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
+class OdDbBlockTableRecord final : public OdDbSymbolTableRecord {
     ODDB_DECLARE_MEMBERS(OdDbBlockTableRecord, "BLOCK_RECORD")
 public:
     static QString modelSpaceName() { return QStringLiteral("*Model_Space"); }

@@ -8,6 +8,8 @@
 #include "platform/oda/OdDxfFiler.h"
 #include "platform/oda/OdLiveDatabases.h"
 
+#include <typeinfo>
+
 OdDbDatabase::OdDbDatabase() { odLiveDatabases().add(this); }
 
 OdDbDatabase::~OdDbDatabase()
@@ -118,9 +120,12 @@ const OdDbObjectIdArray& OdDbDatabase::blockReferencesRaw(OdDbObjectId block) co
 {
     if (!m_referenceIndexValid) {
         m_referenceIndex.clear();
+        // An exact class test (the class is final): this visits every object of the drawing.
         for (const auto& stub : m_stubs) {
-            auto* reference = dynamic_cast<OdDbBlockReference*>(stub.object);
-            if (reference && !reference->isErased() && !reference->blockTableRecord().isNull())
+            if (!stub.object || typeid(*stub.object) != typeid(OdDbBlockReference))
+                continue;
+            const auto* reference = static_cast<const OdDbBlockReference*>(stub.object);
+            if (!reference->isErased() && !reference->blockTableRecord().isNull())
                 m_referenceIndex[reference->blockTableRecord()].push_back(reference->objectId());
         }
         m_referenceIndexValid = true;

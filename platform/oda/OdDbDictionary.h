@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-class OdDbDictionary : public OdDbObject {
+class OdDbDictionary final : public OdDbObject {
     ODDB_DECLARE_MEMBERS(OdDbDictionary, "DICTIONARY")
 public:
     struct Entry {

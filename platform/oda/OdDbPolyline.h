@@ -3,7 +3,7 @@
 #include "platform/oda/OdDbEntity.h"
 #include <vector>
 
-class OdDbPolyline : public OdDbEntity {
+class OdDbPolyline final : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbPolyline, "LWPOLYLINE")
 public:
     struct Vertex {

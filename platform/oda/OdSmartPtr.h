@@ -3,6 +3,7 @@
 // when the last one goes the object is closed (or deleted, if it never joined a database).
 #include <cstddef>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -36,8 +37,16 @@ public:
     explicit operator bool() const { return m_obj != nullptr; }
     bool isNull() const { return m_obj == nullptr; }
 
-    // The same object as class U, or a null pointer when it is not one.
-    template <class U> OdSmartPtr<U> cast() const { return OdSmartPtr<U>(dynamic_cast<U*>(m_obj)); }
+    // The same object as class U, or a null pointer when it is not one. A class
+    // nothing derives from is told by its exact type, far cheaper than a search of
+    // the class tree; walks over whole drawings ask this of every object.
+    template <class U> OdSmartPtr<U> cast() const
+    {
+        if constexpr (std::is_final_v<U>)
+            return OdSmartPtr<U>(m_obj && typeid(*m_obj) == typeid(U) ? static_cast<U*>(m_obj) : nullptr);
+        else
+            return OdSmartPtr<U>(dynamic_cast<U*>(m_obj));
+    }
 
 private:
     T* m_obj = nullptr;

@@ -52,7 +52,8 @@ class LayerGrid {
 public:
     LayerGrid(double cellSize, size_t components) : m_cellSize(cellSize)
     {
-        m_filed.reserve(components);
+        // Most components are filed in one to four cells.
+        m_filed.reserve(4 * components);
         m_lastFiled.reserve(components);
     }
 
