@@ -87,8 +87,14 @@ std::pair<size_t, size_t> appRange(const OdDbTypedValues& xdata, const QString& 
 
 OdDbTypedValues OdDbObject::xData(const QString& appName) const
 {
+    const std::span<const OdDbTypedValue> items = xDataItems(appName);
+    return OdDbTypedValues(items.begin(), items.end());
+}
+
+std::span<const OdDbTypedValue> OdDbObject::xDataItems(const QString& appName) const
+{
     const auto [begin, end] = appRange(m_xdata, appName);
-    return OdDbTypedValues(m_xdata.begin() + qsizetype(begin), m_xdata.begin() + qsizetype(end));
+    return std::span<const OdDbTypedValue>(m_xdata).subspan(begin, end - begin);
 }
 
 bool OdDbObject::hasXData(const QString& appName) const

@@ -8,6 +8,7 @@
 #include "platform/oda/OdSmartPtr.h"
 #include <QString>
 #include <QStringList>
+#include <span>
 
 class OdDbDatabase;
 class OdDbAuditInfo;
@@ -60,6 +61,8 @@ public:
     // XData of one application: the application item (group code 1001) first, then the
     // items in order; empty when the object has none for that application.
     OdDbTypedValues xData(const QString& appName) const;
+    // The same items without a copy; valid until the object's XData changes.
+    std::span<const OdDbTypedValue> xDataItems(const QString& appName) const;
     // All XData, application by application.
     const OdDbTypedValues& xData() const { return m_xdata; }
     // Replaces the XData of the application named by items[0] (group code 1001); an

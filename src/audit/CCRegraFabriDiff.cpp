@@ -28,7 +28,7 @@ UserEntry splitEntry(const QString& entry)
 
 // The catalogue keys of the accessory pairs (standard, key), up to the first
 // incomplete pair.
-QStringList accessoryKeys(const OdDbTypedValues& accessories)
+QStringList accessoryKeys(std::span<const OdDbTypedValue> accessories)
 {
     QStringList keys;
     for (int item = 1; vx::XDataItem(accessories, item) && vx::XDataItem(accessories, item + 1); item += 2) {
@@ -48,8 +48,8 @@ void CCRegraFabriDiff::Check()
     ForEachModelSpaceReference(
         *database, [](const QString&) { return true; },
         [&](const OdDbBlockReferencePtr& reference) {
-            const std::optional<QString> identityText = vx::XDataString(reference->xData(vx::app::kVx), 1);
-            const OdDbTypedValues accessories = reference->xData(vx::app::kVincAditivo);
+            const std::optional<QString> identityText = vx::XDataString(reference->xDataItems(vx::app::kVx), 1);
+            const std::span<const OdDbTypedValue> accessories = reference->xDataItems(vx::app::kVincAditivo);
             if (!identityText || !vx::XDataString(accessories, 2))
                 return;
             const vx::CatalogueIdentity identity = vx::SplitIdentity(*identityText);

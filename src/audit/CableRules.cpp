@@ -38,7 +38,7 @@ void forEachCable(const std::function<void(const Cable&)>& visit)
         return;
     for (const OdDbDictionary::Entry& entry : cables->entries()) {
         OdDbObjectPtr object = entry.id.openObject();
-        const std::optional<QString> identityText = vx::XDataString(object->xData(vx::app::kVxCabo), 1);
+        const std::optional<QString> identityText = vx::XDataString(object->xDataItems(vx::app::kVxCabo), 1);
         if (!identityText)
             continue;
         visit({vx::SplitIdentity(*identityText), cableName(*object)});

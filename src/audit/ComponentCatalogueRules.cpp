@@ -12,7 +12,7 @@ void CCRegraCompExcluidoBD::Check()
     if (!database)
         return;
     context().drawing().forEachModelSpaceBlockReference(*database, [&](const OdDbBlockReferencePtr& reference) {
-        const OdDbTypedValues electricalData = reference->xData(vx::app::kVx);
+        const std::span<const OdDbTypedValue> electricalData = reference->xDataItems(vx::app::kVx);
         if (vx::HasBlockPrefix(vx::BlockDefinitionName(*reference), vx::block::kControl))
             return;
         const std::optional<QString> identityText = vx::XDataString(electricalData, 1);
@@ -31,7 +31,7 @@ void CCRegraAcessExcluidoBD::Check()
         return;
     context().drawing().forEachModelSpaceBlockReference(*database, [&](const OdDbBlockReferencePtr& reference) {
         // Only the first accessory pair: standard key, then catalogue key.
-        const OdDbTypedValues accessories = reference->xData(vx::app::kVincAditivo);
+        const std::span<const OdDbTypedValue> accessories = reference->xDataItems(vx::app::kVincAditivo);
         const std::optional<QString> standard = vx::XDataString(accessories, 1);
         const std::optional<QString> key = vx::XDataString(accessories, 2);
         if (!standard || !key)

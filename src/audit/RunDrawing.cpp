@@ -27,7 +27,7 @@ void RunDrawing::gather(OdDbDatabase& database)
             }
             if (!entity.cast<OdDbPolyline>())
                 return;
-            const OdDbTypedValues items = entity->xData(vx::app::kVxWire);
+            const std::span<const OdDbTypedValue> items = entity->xDataItems(vx::app::kVxWire);
             const std::optional<QString> identityText = vx::XDataString(items, 1);
             if (!identityText || !vx::XDataString(items, 2))
                 return;

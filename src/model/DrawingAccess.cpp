@@ -169,14 +169,14 @@ void EnsureRegApp(const QString& name, OdDbDatabase& database)
     table->add(record);
 }
 
-const OdDbTypedValue* XDataItem(const OdDbTypedValues& items, int k)
+const OdDbTypedValue* XDataItem(std::span<const OdDbTypedValue> items, int k)
 {
     if (k < 0 || static_cast<size_t>(k) >= items.size())
         return nullptr;
     return &items[static_cast<size_t>(k)];
 }
 
-std::optional<QString> XDataString(const OdDbTypedValues& items, int k)
+std::optional<QString> XDataString(std::span<const OdDbTypedValue> items, int k)
 {
     const OdDbTypedValue* item = XDataItem(items, k);
     if (!item || item->code() != kXDataStringCode)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -32,10 +33,10 @@ std::unique_ptr<CEAtributo> FindRoleAttribute(const OdDbBlockReference& referenc
 void EnsureRegApp(const QString& name, OdDbDatabase& database);
 
 // The item k steps after the application item of one application's XData (as
-// OdDbObject::xData(app) gives it); null when the chain is shorter.
-const OdDbTypedValue* XDataItem(const OdDbTypedValues& items, int k);
+// OdDbObject::xData(app) or xDataItems(app) gives it); null when the chain is shorter.
+const OdDbTypedValue* XDataItem(std::span<const OdDbTypedValue> items, int k);
 // The text of that item when it is a string (group code 1000), else nothing.
-std::optional<QString> XDataString(const OdDbTypedValues& items, int k);
+std::optional<QString> XDataString(std::span<const OdDbTypedValue> items, int k);
 
 struct EntityBox {
     double maxX = 0, minX = 0, maxY = 0, minY = 0;
