@@ -103,12 +103,13 @@ public:
     void setFileNameRaw(const QString& name) { m_fileName = name; }
     OdDbRawTags& trailingSectionsRaw() { return m_otherSections; }   // THUMBNAILIMAGE, ACDSDATA ...
     const OdDbRawTags& trailingSectionsRaw() const { return m_otherSections; }
-    std::deque<OdDbStub>& stubsRaw() { return m_stubs; }
-    const std::deque<OdDbStub>& stubsRaw() const { return m_stubs; }
+    using Stubs = std::deque<OdDbStub, OdDbArenaAllocator<OdDbStub>>;
+    Stubs& stubsRaw() { return m_stubs; }
+    const Stubs& stubsRaw() const { return m_stubs; }
 
 private:
     OdDbObjectArena m_arena;   // before the stubs: the objects in it go first
-    std::deque<OdDbStub> m_stubs;
+    Stubs m_stubs{OdDbArenaAllocator<OdDbStub>(m_arena)};   // in the arena too: a large drawing has hundreds of thousands
     OdDbHandleIndex m_byHandle;
     OdDbHandle m_handseed{1};
     OdDbObjectId m_blockTable, m_layerTable, m_textStyleTable, m_regAppTable, m_linetypeTable;

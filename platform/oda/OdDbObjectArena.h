@@ -39,3 +39,24 @@ private:
     char* m_end = nullptr;
     size_t m_nextBlockSize = 64 * 1024;
 };
+
+// A standard allocator over an arena, for containers that last as long as it: what
+// they give back stays in the arena until the arena goes.
+template <class T>
+class OdDbArenaAllocator {
+public:
+    using value_type = T;
+    explicit OdDbArenaAllocator(OdDbObjectArena& arena) : m_arena(&arena) {}
+    template <class U>
+    OdDbArenaAllocator(const OdDbArenaAllocator<U>& other) : m_arena(other.arena())
+    {
+    }
+
+    T* allocate(size_t count) { return static_cast<T*>(m_arena->allocate(count * sizeof(T))); }
+    void deallocate(T*, size_t) {}
+    OdDbObjectArena* arena() const { return m_arena; }
+    friend bool operator==(const OdDbArenaAllocator& a, const OdDbArenaAllocator& b) { return a.m_arena == b.m_arena; }
+
+private:
+    OdDbObjectArena* m_arena;
+};
