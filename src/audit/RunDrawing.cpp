@@ -1,6 +1,7 @@
 #include "src/audit/RunDrawing.h"
 
 #include "platform/oda/OdDbPolyline.h"
+#include "src/audit/RuleDrawing.h"
 #include "src/model/DrawingAccess.h"
 #include "src/model/DrawingNames.h"
 
@@ -70,4 +71,32 @@ void RunDrawing::forEachWire(OdDbDatabase& database, const std::function<void(co
         visit(wire);
     if (m_wires.failure)
         std::rethrow_exception(m_wires.failure);
+}
+
+void RunDrawing::gatherTerminals(OdDbDatabase& database)
+{
+    m_terminals = {&database, {}, {}};
+    try {
+        ForEachModelSpaceReference(
+            database, [](const QString& name) { return vx::HasBlockPrefix(name, vx::block::kTerminalDefinition); },
+            [&](const OdDbBlockReferencePtr& reference) {
+                Terminal terminal{reference->objectId(), std::nullopt, false, HasElectricalMarks(*reference)};
+                if (const auto number = vx::FindRoleAttribute(*reference, vx::TagRole::Number))
+                    terminal.number = number->text;
+                terminal.hasStrip = vx::FindRoleAttribute(*reference, vx::TagRole::Strip) != nullptr;
+                m_terminals.items.push_back(std::move(terminal));
+            });
+    } catch (...) {
+        m_terminals.failure = std::current_exception();
+    }
+}
+
+void RunDrawing::forEachTerminal(OdDbDatabase& database, const std::function<void(const Terminal&)>& visit)
+{
+    if (m_terminals.database != &database)
+        gatherTerminals(database);
+    for (const Terminal& terminal : m_terminals.items)
+        visit(terminal);
+    if (m_terminals.failure)
+        std::rethrow_exception(m_terminals.failure);
 }

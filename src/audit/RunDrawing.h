@@ -1,10 +1,12 @@
 #pragma once
 // What several rules of one check run read from model space, gathered once, on
-// first use: its block references and its wires, in drawing order. Nothing
-// changes the drawing while the rules run.
+// first use: its block references and its wires, in drawing order, and its
+// terminals, in the order of the terminal rules' walk. Nothing changes the
+// drawing while the rules run.
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/oda/OdDbBlockReference.h"
@@ -22,6 +24,15 @@ struct Wire {
     QString name() const;
 };
 
+// A model-space reference of a terminal definition (a name beginning "BORNE")
+// with what the terminal rules read of it.
+struct Terminal {
+    OdDbObjectId id;
+    std::optional<QString> number;   // the text of its Number attribute, if it has one
+    bool hasStrip = false;           // it has a Strip attribute
+    bool electrical = false;         // it carries electrical marks
+};
+
 class RunDrawing {
 public:
     void forEachModelSpaceBlockReference(OdDbDatabase& database,
@@ -29,6 +40,7 @@ public:
     // How many block references model space holds: room enough for any list of them.
     size_t modelSpaceBlockReferenceCount(OdDbDatabase& database);
     void forEachWire(OdDbDatabase& database, const std::function<void(const Wire&)>& visit);
+    void forEachTerminal(OdDbDatabase& database, const std::function<void(const Terminal&)>& visit);
 
 private:
     // A walk that fails part-way keeps what it gathered before the failure, so
@@ -40,7 +52,9 @@ private:
         std::exception_ptr failure;
     };
     void gather(OdDbDatabase& database);
+    void gatherTerminals(OdDbDatabase& database);
 
     Gathered<OdDbObjectId> m_blockReferences;
     Gathered<Wire> m_wires;
+    Gathered<Terminal> m_terminals;
 };

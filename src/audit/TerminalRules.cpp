@@ -1,60 +1,59 @@
 // The terminal rules: terminals without number or strip attribute, with an
-// empty number, and numbers used twice. Terminals are the references of block
-// definitions whose name begins with "BORNE".
+// empty number, and numbers used twice. Terminals are the model-space references
+// of block definitions whose name begins with "BORNE", read once per run.
 #include "src/audit/FindingSubject.h"
 #include "src/audit/RuleDrawing.h"
 #include "src/audit/Rules.h"
-#include "src/model/DrawingNames.h"
+#include "src/audit/RunContext.h"
 
 namespace {
 
-void forEachTerminal(const std::function<void(const OdDbBlockReferencePtr&)>& visit)
+void forEachTerminal(RunContext& context, const std::function<void(const Terminal&)>& visit)
 {
-    OdDbDatabase* database = RuleDatabase();
-    if (!database)
-        return;
-    ForEachModelSpaceReference(
-        *database, [](const QString& name) { return vx::HasBlockPrefix(name, vx::block::kTerminalDefinition); },
-        visit);
+    if (OdDbDatabase* database = RuleDatabase())
+        context.drawing().forEachTerminal(*database, visit);
+}
+
+QString subjectOf(const Terminal& terminal, RunContext& context)
+{
+    return FindingSubject(*terminal.id.openObjectAs<OdDbBlockReference>(), context);
 }
 
 }  // namespace
 
 void CCRegraBrnSemAttNum::Check()
 {
-    forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
-        if (!vx::FindRoleAttribute(*terminal, vx::TagRole::Number) && HasElectricalMarks(*terminal))
-            Report(definition().message, FindingSubject(*terminal, context()), Severity());
+    forEachTerminal(context(), [&](const Terminal& terminal) {
+        if (!terminal.number && terminal.electrical)
+            Report(definition().message, subjectOf(terminal, context()), Severity());
     });
 }
 
 void CCRegraBrnSemAttRegua::Check()
 {
-    forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
-        if (!vx::FindRoleAttribute(*terminal, vx::TagRole::Strip) && HasElectricalMarks(*terminal))
-            Report(definition().message, FindingSubject(*terminal, context()), Severity());
+    forEachTerminal(context(), [&](const Terminal& terminal) {
+        if (!terminal.hasStrip && terminal.electrical)
+            Report(definition().message, subjectOf(terminal, context()), Severity());
     });
 }
 
 void CCRegraBrnAttVazio::Check()
 {
-    forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
-        const auto number = vx::FindRoleAttribute(*terminal, vx::TagRole::Number);
-        if (number && number->text.isEmpty())
-            Report(definition().message, FindingSubject(*terminal, context()), Severity());
+    forEachTerminal(context(), [&](const Terminal& terminal) {
+        if (terminal.number && terminal.number->isEmpty())
+            Report(definition().message, subjectOf(terminal, context()), Severity());
     });
 }
 
 void CCRegraBrnNumDupli::Check()
 {
     // Numbers are compared across all terminal definitions and strips.
-    forEachTerminal([&](const OdDbBlockReferencePtr& terminal) {
-        const auto number = vx::FindRoleAttribute(*terminal, vx::TagRole::Number);
-        if (!number || number->text.isEmpty())
+    forEachTerminal(context(), [&](const Terminal& terminal) {
+        if (!terminal.number || terminal.number->isEmpty())
             return;
-        if (m_seenNumbers.contains(number->text))
-            Report(definition().message, FindingSubject(*terminal, context()), Severity());
+        if (m_seenNumbers.contains(*terminal.number))
+            Report(definition().message, subjectOf(terminal, context()), Severity());
         else
-            m_seenNumbers.insert(number->text);
+            m_seenNumbers.insert(*terminal.number);
     });
 }
