@@ -142,19 +142,16 @@ template <class T> OdSmartPtr<T> OdDbObjectId::tryOpenObjectAs(OdDb::OpenMode mo
 // Asks the processor to fetch, while a walk over many objects works on ids[index],
 // what it will read of the objects a few steps ahead: first the stub, then the
 // object, then its XData. Objects of a large drawing lie far apart in memory, and a
-// walk otherwise waits on each of them in turn.
-inline void odPrefetchAhead(const OdDbObjectIdArray& ids, size_t index)
+// walk otherwise waits on each of them in turn. Always inlined: as a call the
+// compiler takes it for a function without effects and drops it.
+[[gnu::always_inline]] inline void odPrefetchAhead(const OdDbObjectIdArray& ids, size_t index)
 {
-    constexpr size_t kStubAhead = 12, kObjectAhead = 6, kDataAhead = 3;
-    if (index + kStubAhead < ids.size())
-        __builtin_prefetch(ids[index + kStubAhead].stub());
-    if (index + kObjectAhead < ids.size()) {
-        if (const OdDbStub* stub = ids[index + kObjectAhead].stub())
-            __builtin_prefetch(stub->object);
-    }
-    if (index + kDataAhead < ids.size()) {
-        const OdDbStub* stub = ids[index + kDataAhead].stub();
-        if (stub && stub->object)
-            __builtin_prefetch(stub->object->xData().data());
-    }
+    const size_t count = ids.size();
+    const OdDbObjectId* at = ids.data();
+    if (index + 12 < count)
+        __builtin_prefetch(at[index + 12].stub());
+    if (index + 6 < count && at[index + 6].stub())
+        __builtin_prefetch(at[index + 6].stub()->object);
+    if (index + 3 < count && at[index + 3].stub() && at[index + 3].stub()->object)
+        __builtin_prefetch(at[index + 3].stub()->object->xData().data());
 }
