@@ -47,13 +47,11 @@ void RunDrawing::forEachModelSpaceBlockReference(OdDbDatabase& database,
 {
     if (m_blockReferences.database != &database)
         gather(database);
-    const OdDbObjectIdArray& ids = m_blockReferences.items;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        odPrefetchAhead(ids, i);
-        visit(ids[i].openObjectAs<OdDbBlockReference>());
-    }
-    if (m_blockReferences.failure)
-        std::rethrow_exception(m_blockReferences.failure);
+    size_t index = 0;
+    m_blockReferences.visitAll([&](const OdDbObjectId& id) {
+        odPrefetchAhead(m_blockReferences.items, index++);
+        visit(id.openObjectAs<OdDbBlockReference>());
+    });
 }
 
 size_t RunDrawing::modelSpaceBlockReferenceCount(OdDbDatabase& database)
@@ -67,10 +65,7 @@ void RunDrawing::forEachWire(OdDbDatabase& database, const std::function<void(co
 {
     if (m_wires.database != &database)
         gather(database);
-    for (const Wire& wire : m_wires.items)
-        visit(wire);
-    if (m_wires.failure)
-        std::rethrow_exception(m_wires.failure);
+    m_wires.visitAll(visit);
 }
 
 void RunDrawing::gatherTerminals(OdDbDatabase& database)
@@ -95,8 +90,5 @@ void RunDrawing::forEachTerminal(OdDbDatabase& database, const std::function<voi
 {
     if (m_terminals.database != &database)
         gatherTerminals(database);
-    for (const Terminal& terminal : m_terminals.items)
-        visit(terminal);
-    if (m_terminals.failure)
-        std::rethrow_exception(m_terminals.failure);
+    m_terminals.visitAll(visit);
 }

@@ -50,6 +50,15 @@ private:
         OdDbDatabase* database = nullptr;
         std::vector<Item> items;
         std::exception_ptr failure;
+
+        template <class Visit>
+        void visitAll(Visit visit) const
+        {
+            for (const Item& item : items)
+                visit(item);
+            if (failure)
+                std::rethrow_exception(failure);
+        }
     };
     void gather(OdDbDatabase& database);
     void gatherTerminals(OdDbDatabase& database);
