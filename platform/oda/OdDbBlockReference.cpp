@@ -14,6 +14,12 @@ OdDbBlockReference::OdDbBlockReference(const OdDbBlockReference& other)
     m_seqEnd.layer = other.m_seqEnd.layer;
 }
 
+void OdDbBlockReference::useArena(OdDbObjectArena& arena)
+{
+    OdDbEntity::useArena(arena);
+    m_attributes = OdDbArenaVector<OdDbObjectId>(OdDbArenaAllocator<OdDbObjectId>(arena));
+}
+
 void OdDbBlockReference::setBlockTableRecord(OdDbObjectId block)
 {
     assertWriteEnabled();

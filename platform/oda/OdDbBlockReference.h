@@ -55,7 +55,13 @@ public:
     // Internals for the reader and writer.
     const QString& blockNameRaw() const { return m_blockName; }
     void setBlockRaw(OdDbStub* block) { m_block = block; }
-    void appendAttributeRaw(OdDbObjectId id) { m_attributes.push_back(id); }
+    void appendAttributeRaw(OdDbObjectId id)
+    {
+        if (m_attributes.empty())
+            m_attributes.reserve(4);   // room for a typical component's attributes at once
+        m_attributes.push_back(id);
+    }
+    void useArena(OdDbObjectArena& arena) override;
     void clearAttributesRaw() { m_attributes.clear(); }
     OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
     OdDbSequenceEnd* closingSequenceEndRaw() override { return m_attributes.empty() ? nullptr : &m_seqEnd; }
@@ -70,7 +76,7 @@ private:
     double m_rotation = 0;
     int m_columns = 1, m_rows = 1;          // 70, 71 (MINSERT)
     double m_columnSpacing = 0, m_rowSpacing = 0;   // 44, 45
-    OdDbObjectIdArray m_attributes;
+    OdDbArenaVector<OdDbObjectId> m_attributes;
     OdDbSequenceEnd m_seqEnd;
 };
 using OdDbBlockReferencePtr = OdSmartPtr<OdDbBlockReference>;

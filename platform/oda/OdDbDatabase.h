@@ -76,7 +76,9 @@ public:
     // this database through addObject, or be destroyed (not deleted) by whoever made it.
     template <class T, class... Args> T* constructObjectRaw(Args&&... args)
     {
-        return new (m_arena.allocate(sizeof(T))) T(std::forward<Args>(args)...);
+        T* object = new (m_arena.allocate(sizeof(T))) T(std::forward<Args>(args)...);
+        object->useArena(m_arena);
+        return object;
     }
     OdDbStub* stubFor(OdDbHandle handle);   // makes the slot when missing
     void reserveHandles(size_t count) { m_byHandle.reserve(count); }

@@ -12,6 +12,8 @@ OdDbObject::OdDbObject(const OdDbObject& other)
 {
 }
 
+void OdDbObject::useArena(OdDbObjectArena& arena) { m_xdata = XDataChain(OdDbArenaAllocator<OdDbTypedValue>(arena)); }
+
 void OdDbObject::addRef() { ++m_refs; }
 
 void OdDbObject::releaseRef()
@@ -70,7 +72,7 @@ void OdDbObject::erase(bool erasing)
 
 namespace {
 // Range [begin, end) of one application's items in a chain of XData.
-std::pair<size_t, size_t> appRange(const OdDbTypedValues& xdata, const QString& appName)
+std::pair<size_t, size_t> appRange(std::span<const OdDbTypedValue> xdata, const QString& appName)
 {
     for (size_t i = 0; i < xdata.size(); ++i) {
         const QString* name = xdata[i].code() == 1001 ? xdata[i].text() : nullptr;
@@ -94,7 +96,7 @@ OdDbTypedValues OdDbObject::xData(const QString& appName) const
 std::span<const OdDbTypedValue> OdDbObject::xDataItems(const QString& appName) const
 {
     const auto [begin, end] = appRange(m_xdata, appName);
-    return std::span<const OdDbTypedValue>(m_xdata).subspan(begin, end - begin);
+    return xData().subspan(begin, end - begin);
 }
 
 bool OdDbObject::hasXData(const QString& appName) const

@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything stored in a drawing database: identity, owner, open state,
 // erase flag, extended data (XData) and the extension dictionary.
+#include "platform/oda/OdDbObjectArena.h"
 #include "platform/oda/OdDbObjectId.h"
 #include "platform/oda/OdDbRawTags.h"
 #include "platform/oda/OdDbTypedValue.h"
@@ -64,7 +65,7 @@ public:
     // The same items without a copy; valid until the object's XData changes.
     std::span<const OdDbTypedValue> xDataItems(const QString& appName) const;
     // All XData, application by application.
-    const OdDbTypedValues& xData() const { return m_xdata; }
+    std::span<const OdDbTypedValue> xData() const { return m_xdata; }
     // Replaces the XData of the application named by items[0] (group code 1001); an
     // application item alone removes that application's data. Needs write access.
     void setXData(const OdDbTypedValues& items);
@@ -93,7 +94,11 @@ public:
     OdDbRawTags& extraTags() { return m_extra; }
     const OdDbRawTags& appDataTags() const { return m_appData; }
     OdDbRawTags& appDataTags() { return m_appData; }
-    void setXDataRaw(OdDbTypedValues items) { m_xdata = std::move(items); }
+    using XDataChain = OdDbArenaVector<OdDbTypedValue>;
+    XDataChain& xDataRaw() { return m_xdata; }
+    // Containers the reader fills take their memory from the arena of the database the
+    // object is read into (the database calls this when it makes the object there).
+    virtual void useArena(OdDbObjectArena& arena);
     void setExtensionDictionaryRaw(OdDbStub* dictionary) { m_extensionDictionary = dictionary; }
     void setOwnerRaw(OdDbStub* owner) { m_owner = owner; }
     void setErasedRaw(bool erased) { m_erased = erased; }
@@ -115,7 +120,7 @@ private:
     int m_refs = 0;
     int8_t m_mode = OdDb::kNotOpen;   // an OdDb::OpenMode; a byte keeps the flags in one word
     bool m_erased = false;
-    OdDbTypedValues m_xdata;
+    XDataChain m_xdata;
     OdDbRawTags m_extra;     // body tags this class does not interpret
     OdDbRawTags m_appData;   // 102 groups other than the extension dictionary
 };

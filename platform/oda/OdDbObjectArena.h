@@ -4,6 +4,8 @@
 // with the drawing; the large ones ask the system for huge pages, which a drawing of
 // hundreds of megabytes fills far faster than small pages.
 #include <cstddef>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 class OdDbObjectArena {
@@ -41,22 +43,39 @@ private:
 };
 
 // A standard allocator over an arena, for containers that last as long as it: what
-// they give back stays in the arena until the arena goes.
+// they give back stays in the arena until the arena goes. Without an arena it is the
+// plain heap, so an object's containers can be filled from its database's arena while it
+// is read and from the heap when it is made or copied elsewhere: a container moved into
+// another takes its memory along, a copy goes to the heap.
 template <class T>
 class OdDbArenaAllocator {
 public:
     using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    OdDbArenaAllocator() = default;
     explicit OdDbArenaAllocator(OdDbObjectArena& arena) : m_arena(&arena) {}
     template <class U>
     OdDbArenaAllocator(const OdDbArenaAllocator<U>& other) : m_arena(other.arena())
     {
     }
 
-    T* allocate(size_t count) { return static_cast<T*>(m_arena->allocate(count * sizeof(T))); }
-    void deallocate(T*, size_t) {}
+    T* allocate(size_t count)
+    {
+        return static_cast<T*>(m_arena ? m_arena->allocate(count * sizeof(T)) : ::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* items, size_t count)
+    {
+        if (!m_arena)
+            ::operator delete(items, count * sizeof(T));
+    }
+    OdDbArenaAllocator select_on_container_copy_construction() const { return {}; }
     OdDbObjectArena* arena() const { return m_arena; }
     friend bool operator==(const OdDbArenaAllocator& a, const OdDbArenaAllocator& b) { return a.m_arena == b.m_arena; }
 
 private:
-    OdDbObjectArena* m_arena;
+    OdDbObjectArena* m_arena = nullptr;
 };
+
+// A vector whose items may lie in an arena (see OdDbArenaAllocator).
+template <class T> using OdDbArenaVector = std::vector<T, OdDbArenaAllocator<T>>;

@@ -8,6 +8,12 @@ OdGePoint3d OdDbPolyline::getPointAt(unsigned index) const
     return {v.x, v.y, m_elevation};
 }
 
+void OdDbPolyline::useArena(OdDbObjectArena& arena)
+{
+    OdDbEntity::useArena(arena);
+    m_vertices = OdDbArenaVector<Vertex>(OdDbArenaAllocator<Vertex>(arena));
+}
+
 void OdDbPolyline::addVertexAt(unsigned index, double x, double y, double bulge)
 {
     assertWriteEnabled();

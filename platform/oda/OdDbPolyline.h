@@ -1,7 +1,7 @@
 #pragma once
 // A lightweight polyline: planar vertices with bulges and widths.
 #include "platform/oda/OdDbEntity.h"
-#include <vector>
+#include <span>
 
 class OdDbPolyline final : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbPolyline, "LWPOLYLINE")
@@ -12,7 +12,7 @@ public:
     };
     unsigned numVerts() const { return unsigned(m_vertices.size()); }
     OdGePoint3d getPointAt(unsigned index) const;   // elevation as z
-    const std::vector<Vertex>& vertices() const { return m_vertices; }
+    std::span<const Vertex> vertices() const { return m_vertices; }
     void addVertexAt(unsigned index, double x, double y, double bulge = 0);
     bool isClosed() const { return m_flags & 1; }   // 70 bit 1
     void setClosed(bool closed);
@@ -24,9 +24,10 @@ public:
     bool transformBy(const OdGePlacement& placement) override;
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;
+    void useArena(OdDbObjectArena& arena) override;
 
 private:
-    std::vector<Vertex> m_vertices;
+    OdDbArenaVector<Vertex> m_vertices;
     OdGeVector3d m_normal = OdGeVector3d::kZAxis();
     double m_elevation = 0, m_thickness = 0, m_constantWidth = 0;
     int m_flags = 0;

@@ -211,7 +211,7 @@ OdDbTypedValue OdDxfIn::typed(const OdDxfTag& tag) const
     }
 }
 
-void OdDxfIn::appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag)
+template <class Chain> void OdDxfIn::appendTyped(Chain& chain, const OdDxfTag& tag)
 {
     if (tag.code == 1001) {   // the same few application names on every object
         chain.emplace_back(tag.code, name(tag));
@@ -226,6 +226,9 @@ void OdDxfIn::appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag)
     }
     chain.push_back(typed(tag));
 }
+
+template void OdDxfIn::appendTyped(OdDbTypedValues&, const OdDxfTag&);
+template void OdDxfIn::appendTyped(OdDbObject::XDataChain&, const OdDxfTag&);
 
 void OdDxfOut::code(int code)
 {
@@ -324,7 +327,7 @@ void OdDxfOut::raw(const OdDbRawTags& tags)
     });
 }
 
-void OdDxfOut::typed(const OdDbTypedValues& values)
+void OdDxfOut::typed(std::span<const OdDbTypedValue> values)
 {
     for (const auto& item : values) {
         switch (item.kind()) {

@@ -38,7 +38,8 @@ public:
     // The tag's value as a typed value of its group code (points: x only).
     OdDbTypedValue typed(const OdDxfTag& tag) const;
     // Appends the tag to a data chain; y and z of a point join their x.
-    void appendTyped(OdDbTypedValues& chain, const OdDxfTag& tag);
+    // (chain: an OdDbTypedValues or an object's XDataChain)
+    template <class Chain> void appendTyped(Chain& chain, const OdDxfTag& tag);
     // Tells that the whole text is ASCII: values then need no UTF-8 decoding.
     void setAsciiOnly(bool ascii) { m_asciiOnly = ascii; }
     OdDbDatabase& database() { return m_database; }
@@ -99,7 +100,7 @@ public:
     void handle(int code, OdDbHandle h);
     void handle(int code, const OdDbStub* stub) { handle(code, stub ? stub->handle : OdDbHandle()); }
     void raw(const OdDbRawTags& tags);
-    void typed(const OdDbTypedValues& values);
+    void typed(std::span<const OdDbTypedValue> values);
 
     QByteArray& data() { return m_data; }
 

@@ -216,17 +216,15 @@ private:
                 continue;
             }
             if (tag.code == 1001) {
-                // kept for the life of the drawing: sized once, the y and z of points
-                // joining their x
+                // kept for the life of the drawing (in its memory): sized once, the y and
+                // z of points joining their x
                 size_t items = 0;
                 for (size_t k = i; k < tags.size(); ++k)
                     items += !((tags[k].code >= 1020 && tags[k].code <= 1023) || (tags[k].code >= 1030 && tags[k].code <= 1033));
-                OdDbTypedValues xdata;
+                OdDbObject::XDataChain& xdata = object->xDataRaw();
                 xdata.reserve(items);
                 for (; i < tags.size(); ++i)
                     m_in.appendTyped(xdata, tags[i]);
-                xdata.shrink_to_fit();   // a coordinate without its point makes one more
-                object->setXDataRaw(std::move(xdata));
                 break;
             }
             if (entity && (inEntityPart || !seenMarker)) {

@@ -194,6 +194,52 @@ TEST(Operations, WblockCloneObjectsBringsRecordsReplacingOrKeepingDuplicates)
     }
 }
 
+// A drawing that is read keeps XData, vertices and attribute lists in its own memory,
+// which goes with it: copies into another drawing must hold their own. The drawing is
+// large enough that the copied objects lie in memory given back to the system when it
+// goes, so a copy still pointing there would fault.
+TEST(Operations, CopiesOfReadObjectsOutliveTheDrawingTheyWereReadFrom)
+{
+    std::unique_ptr<OdDbDatabase> source;
+    OdDbHandle lastReference, polylineHandle;
+    {
+        auto made = OdDbDatabase::createEmpty();
+        const OdDbObjectId symbol = addSymbol(*made);
+        addApp(*made, QStringLiteral("RUR_VX"));
+        for (int i = 0; i < 3000; ++i) {
+            const OdDbObjectId reference = addReference(made->getModelSpaceId(), symbol, {double(i), 0, 0});
+            reference.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setXData({{1001, u"RUR_VX"}, {1000, QString::number(i)}});
+            lastReference = reference.handle();
+        }
+        auto polyline = OdDbPolyline::createObject();
+        polyline->addVertexAt(0, 1, 2);
+        polyline->addVertexAt(1, 3, 4, 0.5);
+        polylineHandle = block(made->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(polyline).handle();
+        source = odReadDxfData(odWriteDxfData(*made, QStringLiteral("AC1032")), QStringLiteral("large.dxf"));
+    }
+    const OdDbObjectId reference = source->getOdDbObjectId(lastReference);
+    // changed after reading: the longer chain grows where the read one lies
+    reference.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setXData({{1001, u"RUR_VX"}, {1000, u"K"}, {1070, 7}});
+    auto target = OdDbDatabase::createEmpty();
+    const OdDbObjectIdArray copies =
+        source->wblockCloneObjects({reference, source->getOdDbObjectId(polylineHandle)}, target->getModelSpaceId(), OdDb::kDrcIgnore);
+    ASSERT_EQ(copies.size(), 2u);
+    source.reset();
+
+    auto copied = copies[0].openObjectAs<OdDbBlockReference>();
+    const OdDbTypedValues xdata = copied->xData(QStringLiteral("RUR_VX"));
+    ASSERT_EQ(xdata.size(), 3u);
+    EXPECT_EQ(xdata[1].string(), QStringLiteral("K"));
+    EXPECT_EQ(xdata[2].integer(), 7);
+    ASSERT_EQ(copied->attributeIds().size(), 1u);
+    EXPECT_EQ(copied->attributeIds()[0].openObjectAs<OdDbAttribute>()->textString(), QStringLiteral("K1"));
+    auto polyline = copies[1].openObjectAs<OdDbPolyline>();
+    ASSERT_EQ(polyline->numVerts(), 2u);
+    EXPECT_EQ(polyline->getPointAt(1), (OdGePoint3d{3, 4, 0}));
+    EXPECT_EQ(polyline->vertices()[1].bulge, 0.5);
+    EXPECT_NO_THROW(odWriteDxfData(*target, QStringLiteral("AC1032")));
+}
+
 TEST(Operations, ExplodePlacesTheBlockEntities)
 {
     auto db = OdDbDatabase::createEmpty();
