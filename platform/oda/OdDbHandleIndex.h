@@ -3,6 +3,7 @@
 // 1 with few gaps, so most live in a table indexed by the value itself (one pointer per
 // handle, no hashing); a handle far beyond the others goes to a hash map instead, so
 // that one odd handle in a file cannot make the table huge.
+#include "platform/oda/OdHugePages.h"
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -33,8 +34,13 @@ public:
         return stored;
     }
 
-    // Room for about this many handles without growing (a reader's estimate).
-    void reserve(size_t handles) { m_dense.reserve(handles); }
+    // Room for about this many handles without growing (a reader's estimate); the table
+    // of a large drawing lies in huge pages.
+    void reserve(size_t handles)
+    {
+        m_dense.reserve(handles);
+        odAdviseHugePages(m_dense.data(), m_dense.capacity() * sizeof(OdDbStub*));
+    }
 
 private:
     OdDbStub*& slot(uint64_t handle)

@@ -120,7 +120,8 @@ OdDbBlockTableRecord* odAddBlock(OdDbDatabase& db, const QString& name)
     return block.get();
 }
 
-void odEnsureDrawingStructure(OdDbDatabase& db)
+namespace {
+void ensureTablesBlocksAndDictionaries(OdDbDatabase& db)
 {
     for (const char* table : kTableOrder)
         odEnsureTable(db, QLatin1String(table));
@@ -160,14 +161,31 @@ void odEnsureDrawingStructure(OdDbDatabase& db)
         if (block->isLayout() && layouts && !block->getLayoutId().isValid())
             addLayout(db, layouts, block, block->isModelSpace() ? 0 : ++tabOrder);
     }
-    // the SEQEND markers closing attributes and vertices carry handles too
+}
+
+// The SEQEND markers closing attributes and vertices carry handles too.
+void numberSequenceEnd(OdDbDatabase& db, OdDbObject& object)
+{
+    if (OdDbSequenceEnd* end = object.closingSequenceEndRaw())
+        if (end->handle.isNull())
+            reserve(db, end->handle);
+}
+}
+
+void odEnsureDrawingStructure(OdDbDatabase& db)
+{
+    ensureTablesBlocksAndDictionaries(db);
     auto& stubs = db.stubsRaw();
-    for (size_t i = 0, count = stubs.size(); i < count; ++i) {
-        OdDbStub& stub = stubs[i];   // reserving adds slots: only those present at the start are visited
-        if (OdDbSequenceEnd* end = stub.object ? stub.object->closingSequenceEndRaw() : nullptr)
-            if (end->handle.isNull())
-                reserve(db, end->handle);
-    }
+    for (size_t i = 0, count = stubs.size(); i < count; ++i)   // reserving adds slots: only those present at the start
+        if (stubs[i].object)
+            numberSequenceEnd(db, *stubs[i].object);
+}
+
+void odEnsureDrawingStructure(OdDbDatabase& db, std::span<OdDbObject* const> sequenceEndsToNumber)
+{
+    ensureTablesBlocksAndDictionaries(db);
+    for (OdDbObject* object : sequenceEndsToNumber)
+        numberSequenceEnd(db, *object);
 }
 
 std::unique_ptr<OdDbDatabase> OdDbDatabase::createEmpty()

@@ -2,6 +2,7 @@
 #include "platform/oda/OdDbDatabase.h"
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 int odDxfVersionNumber(const QString& version)
 {
@@ -80,6 +81,31 @@ bool plainHandle(std::string_view v, uint64_t& result)
     }
     result = handle;
     return true;
+}
+
+// A hash of a short byte string from whole words (overlapping at the ends) instead of
+// byte by byte; names and texts looked up while reading are mostly under 16 bytes.
+uint64_t hashBytes(std::string_view v)
+{
+    const auto word = [](const char* p) { uint64_t w; std::memcpy(&w, p, sizeof w); return w; };
+    const auto half = [](const char* p) { uint32_t w; std::memcpy(&w, p, sizeof w); return uint64_t(w); };
+    const auto mixed = [](uint64_t x) { x *= 0xbf58476d1ce4e5b9ull; return x ^ (x >> 31); };
+    const char* p = v.data();
+    size_t n = v.size();
+    uint64_t hash = mixed(n + 0x9e3779b97f4a7c15ull);
+    for (; n > 16; p += 8, n -= 8)
+        hash = mixed(hash ^ word(p));
+    uint64_t a = 0, b = 0;
+    if (n >= 8) {
+        a = word(p);
+        b = word(p + n - 8);
+    } else if (n >= 4) {
+        a = half(p);
+        b = half(p + n - 4);
+    } else if (n > 0) {
+        a = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
+    }
+    return mixed(mixed(hash ^ a) ^ b);
 }
 
 std::string_view trimmed(std::string_view v)
@@ -173,7 +199,7 @@ QString OdDxfIn::text(const OdDxfTag& tag) const
     };
     if (tag.value.empty() || tag.value.size() > kRecentTextLength)   // empty: a fresh slot must not answer
         return decode();
-    RecentText& recent = m_recentTexts[NameHash()(tag.value) % kRecentTexts];
+    RecentText& recent = m_recentTexts[hashBytes(tag.value) % kRecentTexts];
     if (recent.bytes != tag.value) {
         recent.bytes = tag.value;
         recent.text = decode();
@@ -183,10 +209,36 @@ QString OdDxfIn::text(const OdDxfTag& tag) const
 
 QString OdDxfIn::name(const OdDxfTag& tag)
 {
-    const auto it = m_names.find(tag.value);
-    if (it != m_names.end())
-        return it->second;
-    return m_names.emplace(std::string(tag.value), text(tag)).first->second;
+    const uint64_t hash = hashBytes(tag.value);
+    for (size_t mask = m_names.size() - 1, at = hash & mask;; at = (at + 1) & mask) {
+        NameSlot& slot = m_names[at];
+        if (!slot.used) {
+            if (2 * (m_nameCount + 1) > m_names.size()) {
+                growNames();
+                return name(tag);
+            }
+            slot = {std::string(tag.value), text(tag), hash, true};
+            ++m_nameCount;
+            return slot.name;
+        }
+        if (slot.hash == hash && slot.bytes == tag.value)
+            return slot.name;
+    }
+}
+
+void OdDxfIn::growNames()
+{
+    std::vector<NameSlot> old(m_names.size() * 2);
+    old.swap(m_names);
+    const size_t mask = m_names.size() - 1;
+    for (NameSlot& slot : old) {
+        if (!slot.used)
+            continue;
+        size_t at = slot.hash & mask;
+        while (m_names[at].used)
+            at = (at + 1) & mask;
+        m_names[at] = std::move(slot);
+    }
 }
 
 OdDbStub* OdDxfIn::reference(const OdDxfTag& tag)

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class OdDbDatabase;
@@ -53,19 +52,18 @@ private:
     QString m_fileName;
     std::string_view m_subclass;
     bool m_asciiOnly = false;
-    // looked up by the tag's bytes without making a key object per lookup; names are
-    // short, so a simple byte-wise hash beats the library's general one
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const noexcept
-        {
-            uint64_t hash = 0xcbf29ce484222325ull;
-            for (const char c : name)
-                hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
-            return size_t(hash);
-        }
+    // Names by their bytes in a table of open addressing (power-of-two size, at most half
+    // full): every entity looks up its layer among thousands, and a hash of whole words
+    // with a mask beats the general map's byte-wise hash and division.
+    struct NameSlot {
+        std::string bytes;
+        QString name;
+        uint64_t hash = 0;
+        bool used = false;
     };
-    std::unordered_map<std::string, QString, NameHash, std::equal_to<>> m_names;
+    std::vector<NameSlot> m_names = std::vector<NameSlot>(1024);
+    size_t m_nameCount = 0;
+    void growNames();
     // Short texts seen lately, by hash: values such as "FIO" repeat on thousands of
     // objects and then share one string; a slot simply takes the newest text, so unique
     // values cost a comparison and no memory.

@@ -453,12 +453,14 @@ private:
                 m_in.fail(tag, QStringLiteral("expected an entity, found group code %1").arg(tag.code));
             if (endType && tag.value == endType) {
                 m_tokens.next(tag);
+                closeParent(parent, parentReference);
                 return;
             }
             if (tag.value == "ENDSEC") {
                 if (endType)
                     m_in.fail(tag, QStringLiteral("missing %1").arg(QLatin1String(endType)));
                 m_tokens.next(tag);
+                closeParent(parent, parentReference);
                 return;
             }
             if (tag.value == "EOF")
@@ -468,8 +470,7 @@ private:
             if (tag.value == "SEQEND") {
                 if (parent)
                     readSequenceEnd(parentReference ? &parentReference->sequenceEnd() : &static_cast<OdDbRawEntity*>(parent)->sequenceEnd());
-                parent = nullptr;
-                parentReference = nullptr;
+                closeParent(parent, parentReference);
                 continue;
             }
             bool raw = false;
@@ -496,14 +497,26 @@ private:
                 continue;
             }
             owner->appendEntityRaw(id);
-            parent = nullptr;
-            parentReference = nullptr;
+            closeParent(parent, parentReference);
             if (tag.value == "POLYLINE" || (tag.value == "INSERT" && hasAttributesFollow())) {
                 parent = entity;
                 if (tag.value == "INSERT")
                     parentReference = static_cast<OdDbBlockReference*>(entity);
             }
         }
+    }
+
+    // Ends the attributes or vertices of the current parent; a SEQEND that the file
+    // gave no handle (or none at all) gets one when the drawing is complete.
+    void closeParent(OdDbEntity*& parent, OdDbBlockReference*& parentReference)
+    {
+        if (parent) {
+            const OdDbSequenceEnd* end = parent->closingSequenceEndRaw();
+            if (end && end->handle.isNull())
+                m_sequenceEndsToNumber.push_back(parent);
+        }
+        parent = nullptr;
+        parentReference = nullptr;
     }
 
     bool hasAttributesFollow() const
@@ -552,7 +565,7 @@ private:
 
     void finish()
     {
-        odEnsureDrawingStructure(m_db);
+        odEnsureDrawingStructure(m_db, m_sequenceEndsToNumber);
         // block names ignore case; one index instead of a table scan per reference
         QHash<QString, OdDbStub*> blocks;
         for (const OdDbObjectId& id : odEnsureTable(m_db, QStringLiteral("BLOCK_RECORD"))->recordIds()) {
@@ -577,6 +590,7 @@ private:
     bool m_sawSection = false;
     OdDbBlockTableRecord* m_spaces[2] = {nullptr, nullptr};   // model, paper
     std::vector<OdDbBlockReference*> m_references;            // their blocks are found at the end
+    std::vector<OdDbObject*> m_sequenceEndsToNumber;
 };
 
 bool isDwg(const QByteArray& data)

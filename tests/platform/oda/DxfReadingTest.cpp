@@ -65,3 +65,36 @@ TEST(DxfReading, NumbersReadAsTheStandardConversionReadsThem)
         EXPECT_EQ(std::memcmp(&expected, &read, sizeof read), 0) << value << " read as " << read;
     }
 }
+
+// The SEQEND closing a reference's attributes keeps the handle the file gave it; one
+// given none, or missing altogether (before another entity, ENDBLK or ENDSEC), gets a
+// handle no other object has when the drawing is saved.
+TEST(DxfReading, SequenceEndsGetHandlesWhereTheFileGaveNone)
+{
+    const auto reference = [](const QByteArray& handle, const QByteArray& seqEnd) {
+        return "  0\nINSERT\n  5\n" + handle + "0\n 66\n1\n  2\nB\n  0\nATTRIB\n  5\n" + handle + "1\n  2\nTAG\n  1\nV\n" + seqEnd;
+    };
+    const QByteArray text = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDBLK\n"
+                            "  0\nBLOCK\n  2\nC\n" + reference("D", "") + "  0\nENDBLK\n  0\nENDSEC\n"
+                            "  0\nSECTION\n  2\nENTITIES\n"
+                            + reference("A", "  0\nSEQEND\n  5\nA2\n") + reference("B", "  0\nSEQEND\n  8\n0\n")
+                            + reference("E", "") + reference("F", "") + "  0\nENDSEC\n  0\nEOF\n";
+    const std::unique_ptr<OdDbDatabase> db = odReadDxfData(text, QStringLiteral("seqend.dxf"));
+    const QList<QByteArray> lines = odWriteDxfData(*db, QStringLiteral("AC1032")).split('\n');
+
+    QList<QByteArray> seqEndHandles, allHandles;
+    for (qsizetype i = 0; i + 3 < lines.size(); i += 2) {
+        if (lines[i].trimmed() == "5" || lines[i].trimmed() == "105")
+            allHandles << lines[i + 1];
+        if (lines[i].trimmed() == "0" && lines[i + 1] == "SEQEND") {
+            EXPECT_EQ(lines[i + 2].trimmed(), "5");
+            seqEndHandles << lines[i + 3];
+        }
+    }
+    ASSERT_EQ(seqEndHandles.size(), 5);   // B's reference in C, then A, B, E, F in model space
+    EXPECT_EQ(seqEndHandles[1], "A2");
+    for (const QByteArray& handle : seqEndHandles) {
+        EXPECT_FALSE(handle.isEmpty());
+        EXPECT_EQ(allHandles.count(handle), 1) << handle.toStdString();
+    }
+}
