@@ -1,19 +1,49 @@
 #include "platform/oda/OdDxfTokenizer.h"
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-bool OdDxfTokenizer::readSlowly(OdDxfTag& tag)
+void OdDxfTokenizer::loadWindow(const char* window)
+{
+    m_window = window;
+    m_windowEnd = window + std::min<ptrdiff_t>(64, m_end - window);
+    uint64_t lineEnds = 0;
+    const char* p = window;
+#if defined(__SSE2__)
+    if (m_windowEnd - window == 64) {
+        const __m128i newline = _mm_set1_epi8('\n');
+        for (int part = 0; part < 4; ++part, p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lineEnds |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)))) << (16 * part);
+        }
+        m_lineEnds = lineEnds;
+        return;
+    }
+#endif
+    for (; p < m_windowEnd; ++p)
+        lineEnds |= uint64_t(*p == '\n') << (p - window);
+    m_lineEnds = lineEnds;
+}
+
+bool OdDxfTokenizer::readSlowly(OdDxfTag& tag, const char* lineStart, const char* lineEnd)
 {
     // blank lines between tags (some writers end files with them) are skipped
     std::string_view codeLine;
-    do {
-        if (m_pos >= m_end)
-            return false;
-        codeLine = readLine();
+    if (lineStart >= m_end)
+        return false;
+    codeLine = takeLine(lineStart, lineEnd);
+    while (true) {
         while (!codeLine.empty() && (codeLine.front() == ' ' || codeLine.front() == '\t'))
             codeLine.remove_prefix(1);
         while (!codeLine.empty() && (codeLine.back() == ' ' || codeLine.back() == '\t'))
             codeLine.remove_suffix(1);
-    } while (codeLine.empty());
+        if (!codeLine.empty())
+            break;
+        if (m_pos >= m_end)
+            return false;
+        codeLine = readLine();
+    }
     tag.line = m_line;
     int code = 0;
     bool negative = false;

@@ -9,7 +9,10 @@
 
 class OdDxfTokenizer {
 public:
-    OdDxfTokenizer(std::string_view text, const OdDxfIn& errors) : m_pos(text.data()), m_end(text.data() + text.size()), m_errors(errors) {}
+    OdDxfTokenizer(std::string_view text, const OdDxfIn& errors)
+        : m_pos(text.data()), m_end(text.data() + text.size()), m_errors(errors), m_window(m_pos), m_windowEnd(m_pos)
+    {
+    }
 
     // The next tag; false at the end of the text. Throws OdError on a bad group code
     // or a group code without its value.
@@ -57,40 +60,42 @@ private:
     // inlined into the loops above: a call per tag costs more than reading most tags
     [[gnu::always_inline]] bool read(OdDxfTag& tag)
     {
-        // Most group code lines are a few right-aligned digits. When the line ends within
-        // the next eight bytes they are read here, the loops stopping at the line end;
-        // anything else (signs, tabs, blank lines, the last bytes of the text) takes the
-        // general way.
-        if (m_end - m_pos >= 8) {
-            const char* const newline = newlineInWord(m_pos);
-            if (newline && newline + 1 < m_end) {
-                const char* p = m_pos;
-                while (*p == ' ')
-                    ++p;
-                const char* const digits = p;
-                unsigned code = 0;
-                while (unsigned(*p - '0') < 10)
-                    code = code * 10 + unsigned(*p++ - '0');
-                if (*p == '\r')
-                    ++p;
-                if (p == newline && p > digits && p - digits <= 5) {
-                    m_pos = newline + 1;
-                    tag.line = ++m_line;
-                    tag.code = int(code);
-                    tag.value = readLine();
-                    return true;
-                }
+        // Most group code lines are a few right-aligned digits: read here, anything else
+        // (signs, tabs, blank lines, a code line that ends the text) takes the general way.
+        const char* const start = m_pos;
+        const char* const newline = nextLineEnd();
+        if (newline && newline + 1 < m_end) {
+            const char* p = start;
+            while (*p == ' ')
+                ++p;
+            const char* const digits = p;
+            unsigned code = 0;
+            while (unsigned(*p - '0') < 10)
+                code = code * 10 + unsigned(*p++ - '0');
+            if (*p == '\r')
+                ++p;
+            if (p == newline && p > digits && p - digits <= 5) {
+                m_pos = newline + 1;
+                tag.line = ++m_line;
+                tag.code = int(code);
+                tag.value = readLine();
+                return true;
             }
         }
-        return readSlowly(tag);
+        return readSlowly(tag, start, newline);
     }
 
-    bool readSlowly(OdDxfTag& tag);
+    bool readSlowly(OdDxfTag& tag, const char* lineStart, const char* lineEnd);
 
+    // The line from m_pos, its end (\n, or \r\n) removed.
     std::string_view readLine()
     {
         const char* const start = m_pos;
-        const char* newline = findNewline(start);
+        const char* const newline = nextLineEnd();
+        return takeLine(start, newline);
+    }
+    std::string_view takeLine(const char* start, const char* newline)
+    {
         const char* stop = newline ? newline : m_end;
         m_pos = newline ? newline + 1 : m_end;
         ++m_line;
@@ -99,26 +104,22 @@ private:
         return std::string_view(start, size_t(stop - start));
     }
 
-    // The first line end among the eight bytes at p (which must all be text); null when none.
-    static const char* newlineInWord(const char* p)
+    // The end of the line that begins at m_pos; null when it is the text's last line
+    // without one. The text is read in windows of 64 bytes whose line ends are found at
+    // once as a mask of bits; each line takes the lowest, so the lines must be taken in
+    // order, every one of them.
+    const char* nextLineEnd()
     {
-        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-        uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        const uint64_t x = word ^ (ones * '\n');
-        const uint64_t found = (x - ones) & ~x & highs;   // the lowest marked byte is the first '\n'
-        return found ? p + __builtin_ctzll(found) / 8 : nullptr;
+        while (m_lineEnds == 0) {
+            if (m_windowEnd >= m_end)
+                return nullptr;
+            loadWindow(m_windowEnd);
+        }
+        const char* const newline = m_window + __builtin_ctzll(m_lineEnds);
+        m_lineEnds &= m_lineEnds - 1;
+        return newline;
     }
-
-    // Most values are short: a word at a time (never beyond the text) before a library
-    // search takes over for long ones.
-    const char* findNewline(const char* p) const
-    {
-        for (int round = 0; round < 4 && m_end - p >= 8; ++round, p += 8)
-            if (const char* newline = newlineInWord(p))
-                return newline;
-        return static_cast<const char*>(std::memchr(p, '\n', size_t(m_end - p)));
-    }
+    void loadWindow(const char* window);
 
     const char* m_pos;
     const char* m_end;
@@ -126,4 +127,7 @@ private:
     const OdDxfIn& m_errors;
     OdDxfTag m_peeked;
     bool m_hasPeeked = false;
+    const char* m_window;                // the window whose line ends m_lineEnds marks
+    const char* m_windowEnd;
+    uint64_t m_lineEnds = 0;             // bit i: a '\n' at m_window[i] not yet taken
 };
