@@ -64,10 +64,35 @@ Made<OdDbEntity> newEntity(OdDbDatabase& db, std::string_view type, bool& raw)
     return make<OdDbRawEntity>(db, latin(type));
 }
 
+// The text a reader has finished with, given back to the system as reading goes on when
+// the reader holds the only copy: the pages of a large file then serve the objects made
+// from it, instead of the objects taking fresh memory beside the whole file.
+class ConsumedText {
+public:
+    ConsumedText(std::string_view text, bool releasable)
+        : m_released(text.data()), m_nextRelease(releasable ? text.data() + kStep : text.data() + text.size() + 1)
+    {
+    }
+    // Nothing before at will be read again.
+    void consumedUpTo(const char* at)
+    {
+        if (at < m_nextRelease)
+            return;
+        odReleaseHugePages(m_released, size_t(at - m_released));
+        m_released = at;
+        m_nextRelease = at + kStep;
+    }
+
+private:
+    static constexpr size_t kStep = 4 * kOdHugePageSize;
+    const char* m_released;
+    const char* m_nextRelease;
+};
+
 class DxfReader {
 public:
-    DxfReader(OdDbDatabase& db, std::string_view text, bool ascii, const QString& name)
-        : m_db(db), m_in(db, name), m_tokens(text, m_in)
+    DxfReader(OdDbDatabase& db, std::string_view text, bool ascii, const QString& name, bool releasable)
+        : m_db(db), m_in(db, name), m_tokens(text, m_in), m_consumed(text, releasable)
     {
         m_in.setAsciiOnly(ascii);
     }
@@ -466,6 +491,7 @@ private:
             if (tag.value == "EOF")
                 m_in.fail(tag, QStringLiteral("missing ENDSEC before EOF"));
             m_tokens.next(tag);
+            m_consumed.consumedUpTo(tag.value.data());   // what is kept of earlier objects is copied
             collect(m_tags);
             if (tag.value == "SEQEND") {
                 if (parent)
@@ -547,6 +573,7 @@ private:
         while (nextInSection(tag)) {
             if (tag.code != 0)
                 m_in.fail(tag, QStringLiteral("expected an object, found group code %1").arg(tag.code));
+            m_consumed.consumedUpTo(tag.value.data());
             collect(m_tags);
             Made<OdDbObject> object;
             const bool dictionary = tag.value == "DICTIONARY", raw = !dictionary && tag.value != "XRECORD";
@@ -586,6 +613,7 @@ private:
     OdDbDatabase& m_db;
     OdDxfIn m_in;
     OdDxfTokenizer m_tokens;
+    ConsumedText m_consumed;
     Tags m_tags;
     bool m_sawSection = false;
     OdDbBlockTableRecord* m_spaces[2] = {nullptr, nullptr};   // model, paper
@@ -644,7 +672,9 @@ QByteArray asUtf8(const QByteArray& data, bool ascii)
 
 } // namespace
 
-std::unique_ptr<OdDbDatabase> odReadDxfData(const QByteArray& bytes, const QString& name)
+namespace {
+// releasable: the caller passes its only copy of the bytes and will not read them again.
+std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& name, bool releasable)
 {
     if (isDwg(bytes))
         throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG file cannot be read; save it as DXF").arg(name));
@@ -655,12 +685,19 @@ std::unique_ptr<OdDbDatabase> odReadDxfData(const QByteArray& bytes, const QStri
     auto db = std::make_unique<OdDbDatabase>();
     db->reserveHandles(size_t(text.size()) / 128);   // an object takes 150 to 300 bytes of DXF
     db->setVersionRaw(QString());
-    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), ascii, name);
+    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), ascii, name,
+                     releasable || text.constData() != bytes.constData());
     reader.read();
     if (db->originalFileVersion().isEmpty() || odDxfVersionNumber(db->originalFileVersion()) == 0)
         db->setVersionRaw(QStringLiteral("AC1009"));   // no version variable: the oldest
     db->setFileNameRaw(name);
     return db;
+}
+}
+
+std::unique_ptr<OdDbDatabase> odReadDxfData(const QByteArray& bytes, const QString& name)
+{
+    return readDxf(bytes, name, false);
 }
 
 QByteArray odReadDrawingBytes(const QString& path)
@@ -689,5 +726,6 @@ QByteArray odReadDrawingBytes(const QString& path)
 
 std::unique_ptr<OdDbDatabase> odReadDrawing(const QString& path)
 {
-    return odReadDxfData(odReadDrawingBytes(path), path);
+    const QByteArray bytes = odReadDrawingBytes(path);
+    return readDxf(bytes, path, bytes.isDetached());
 }

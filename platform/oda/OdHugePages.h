@@ -20,3 +20,13 @@ inline void odAdviseHugePages(void* begin, size_t size)
     (void)size;
 #endif
 }
+
+// Gives the whole huge pages inside a range back to the system; the range reads as
+// zeros afterwards. For memory that will not be read again.
+inline void odReleaseHugePages(const void* begin, size_t size)
+{
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kOdHugePageSize - 1) & ~uintptr_t(kOdHugePageSize - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + size) & ~uintptr_t(kOdHugePageSize - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}

@@ -2,6 +2,8 @@
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbPoint.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,5 +98,36 @@ TEST(DxfReading, SequenceEndsGetHandlesWhereTheFileGaveNone)
     for (const QByteArray& handle : seqEndHandles) {
         EXPECT_FALSE(handle.isEmpty());
         EXPECT_EQ(allHandles.count(handle), 1) << handle.toStdString();
+    }
+}
+
+// A large file's text is given back to the system while it is read: every object read
+// from it, the last ones included, keeps all its values.
+TEST(DxfReading, LargeFileReadFromDiskKeepsEveryValue)
+{
+    constexpr int kPoints = 200000;   // about 25 MB, many times the piece given back at once
+    const auto text = [](int i) { return QByteArray("value-") + QByteArray::number(i) + QByteArray(30, 'x'); };
+    QByteArray dxf = "  0\nSECTION\n  2\nENTITIES\n";
+    dxf.reserve(kPoints * 110);
+    for (int i = 0; i < kPoints; ++i)
+        dxf += "  0\nPOINT\n  5\n" + QByteArray::number(0x100 + i, 16) + "\n 10\n" + QByteArray::number(i) + ".5\n 20\n0\n1001\nACAD\n1000\n"
+               + text(i) + "\n";
+    dxf += "  0\nENDSEC\n  0\nEOF\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.dxf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(dxf), dxf.size());
+    file.close();
+
+    const std::unique_ptr<OdDbDatabase> db = odReadDrawing(path);
+    for (int i = 0; i < kPoints; ++i) {
+        const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(uint64_t(0x100 + i)));
+        ASSERT_TRUE(id.isValid()) << i;
+        auto point = id.openObjectAs<OdDbPoint>();
+        ASSERT_EQ(point->position().x, i + 0.5) << i;
+        const OdDbTypedValues xdata = point->xData(QStringLiteral("ACAD"));
+        ASSERT_EQ(xdata.size(), 2u) << i;
+        ASSERT_EQ(xdata[1].string(), QString::fromLatin1(text(i))) << i;
     }
 }
