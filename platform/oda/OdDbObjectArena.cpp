@@ -20,7 +20,9 @@ void OdDbObjectArena::addBlock(size_t atLeast)
 {
     size_t size = std::max(m_nextBlockSize, atLeast);
     m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlock);
-    const bool huge = size >= kHugePage;
+    // a small drawing would fill only part of its first huge page, and a huge page is
+    // memory taken whole
+    const bool huge = size >= 2 * kHugePage;
     if (huge)
         size = (size + kHugePage - 1) & ~(kHugePage - 1);
     char* begin = static_cast<char*>(huge ? std::aligned_alloc(kHugePage, size) : std::malloc(size));

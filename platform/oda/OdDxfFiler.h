@@ -61,7 +61,7 @@ private:
         uint64_t hash = 0;
         bool used = false;
     };
-    std::vector<NameSlot> m_names = std::vector<NameSlot>(1024);
+    std::vector<NameSlot> m_names = std::vector<NameSlot>(64);
     size_t m_nameCount = 0;
     void growNames();
     // Short texts seen lately, by hash: values such as "FIO" repeat on thousands of
