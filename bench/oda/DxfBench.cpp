@@ -4,21 +4,30 @@
 // code and value, no objects) as the floor any reader stands on.
 //
 // Times are CPU seconds of the reading process, so that other work on a shared machine
-// does not count. Peak memory is measured in a fresh process (this program started again with
-// "--peak-load FILE", or Python for ezdxf): the growth of the resident set from just
-// before reading to its high-water mark, so libraries and interpreter do not count.
+// does not count. Two comparisons with the tokenizer, each like with like:
+// - repeated: in this process, each reader run again and again for some seconds, so that
+//   both mostly read into memory their earlier runs gave back;
+// - fresh process: this program started again for one read ("--fresh-load FILE",
+//   "--fresh-tokenize FILE"), tokenizer and loader in turn, pair by pair, the median of
+//   the pairs' ratios taken: the memory a read touches is then new to it, which on some
+//   machines costs more than parsing. ezdxf is timed the same way, in a fresh Python.
+// Peak memory is the growth of a fresh process's resident set from just before reading to
+// its high-water mark, so libraries and interpreter do not count.
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "platform/oda/OdDbDatabase.h"
 
@@ -57,6 +66,7 @@ double CpuSeconds()
 struct Figures {
     double seconds = 0;   // per pass
     int64_t peakGrowth = 0;
+    double freshRatio = 0;   // fresh processes: load over tokenizer, the median of pairs
 };
 // (what, components) -> figures, for the closing table
 std::map<std::pair<std::string, int64_t>, Figures> g_figures;
@@ -86,13 +96,42 @@ int64_t TokenizeOnly(std::string_view text)
     return tags + codeSum;
 }
 
-// Runs this program again to read one drawing; the child prints its memory growth.
-int64_t PeakGrowthOfOwnLoad(const QString& path)
+// Runs this program again to read one drawing one way ("--fresh-load", "--fresh-tokenize");
+// the child prints its CPU seconds and memory growth.
+Figures FreshRead(const char* mode, const QString& path)
 {
     QProcess child;
-    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QStringLiteral("--peak-load"), path});
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QLatin1String(mode), path});
     child.waitForFinished(-1);
-    return child.readAllStandardOutput().trimmed().toLongLong();
+    const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || out.size() != 2)
+        return {};
+    return {out[0].toDouble(), out[1].toLongLong()};
+}
+
+// Tokenizer and loader in fresh processes, in turn: medians of the times, of the pairs'
+// ratios and of the loader's peak growth.
+Figures FreshLoadAgainstTokenizer(const QString& path, Figures& tokenizer)
+{
+    constexpr int kPairs = 5;
+    std::vector<double> tokens, loads, ratios;
+    std::vector<int64_t> peaks;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const Figures token = FreshRead("--fresh-tokenize", path);
+        const Figures load = FreshRead("--fresh-load", path);
+        if (token.seconds <= 0 || load.seconds <= 0)
+            return {};
+        tokens.push_back(token.seconds);
+        loads.push_back(load.seconds);
+        ratios.push_back(load.seconds / token.seconds);
+        peaks.push_back(load.peakGrowth);
+    }
+    const auto median = [](auto values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    tokenizer.seconds = median(tokens);
+    return {median(loads), median(peaks), median(ratios)};
 }
 
 const char* const kEzdxfScript = R"(
@@ -122,10 +161,11 @@ void BM_Load(benchmark::State& state)
         database.reset();
         state.ResumeTiming();
     }
-    Figures& figures = g_figures[{"load", state.range(0)}];
-    figures.seconds = seconds / double(state.iterations());
-    figures.peakGrowth = PeakGrowthOfOwnLoad(path);
-    state.counters["peak/file"] = double(figures.peakGrowth) / double(size);
+    g_figures[{"load", state.range(0)}].seconds = seconds / double(state.iterations());
+    const Figures fresh = FreshLoadAgainstTokenizer(path, g_figures[{"fresh tokenizer", state.range(0)}]);
+    g_figures[{"fresh load", state.range(0)}] = fresh;
+    state.counters["peak/file"] = double(fresh.peakGrowth) / double(size);
+    state.counters["fresh_load/tokenizer"] = fresh.freshRatio;
     state.SetBytesProcessed(state.iterations() * size);
 }
 
@@ -184,43 +224,63 @@ void BM_Ezdxf(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
-BENCHMARK(BM_Tokenizer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+// some seconds each, so that both repeat even at 100 k
+BENCHMARK(BM_Tokenizer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Ezdxf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void PrintTable()
 {
-    std::printf("\n%-10s %9s %9s %9s %9s %9s %10s %9s %10s\n", "components", "file MB", "load MB/s", "ezdxf",
-                "tokenizer", "save MB/s", "x ezdxf", "tok/load", "peak/file");
+    std::printf("\n%-10s %7s | %9s %9s %8s | %9s %9s %8s %8s | %9s %8s | %9s\n", "components", "file MB",
+                "load MB/s", "tok MB/s", "load/tok", "load MB/s", "tok MB/s", "load/tok", "peak/file", "ezdxf MB/s",
+                "x ezdxf", "save MB/s");
+    std::printf("%-18s | %-28s | %-39s | %-19s |\n", "", "repeated", "fresh process (medians of 5 pairs)", "fresh process");
     for (const int64_t count : {1000, 10000, 100000}) {
         const auto find = [&](const char* what) {
             const auto it = g_figures.find({what, count});
             return it == g_figures.end() ? Figures{} : it->second;
         };
-        const Figures load = find("load"), save = find("save"), ezdxf = find("ezdxf"), tokenizer = find("tokenizer");
+        const Figures load = find("load"), tokenizer = find("tokenizer"), save = find("save"), ezdxf = find("ezdxf"),
+                      freshLoad = find("fresh load"), freshTokenizer = find("fresh tokenizer");
         if (load.seconds == 0)
             continue;
         const double megabytes = double(QFileInfo(DrawingPath(count)).size()) / 1e6;
         const auto rate = [&](const Figures& f) { return f.seconds > 0 ? megabytes / f.seconds : 0.0; };
-        std::printf("%-10lld %9.1f %9.1f %9.2f %9.1f %9.1f %10.1f %9.2f %10.2f\n", static_cast<long long>(count),
-                    megabytes, rate(load), rate(ezdxf), rate(tokenizer), rate(save),
-                    ezdxf.seconds > 0 ? ezdxf.seconds / load.seconds : 0.0,
-                    tokenizer.seconds > 0 ? load.seconds / tokenizer.seconds : 0.0,
-                    double(load.peakGrowth) / (megabytes * 1e6));
+        std::printf("%-10lld %7.1f | %9.1f %9.1f %8.2f | %9.1f %9.1f %8.2f %8.2f | %9.2f %8.1f | %9.1f\n",
+                    static_cast<long long>(count), megabytes, rate(load), rate(tokenizer),
+                    tokenizer.seconds > 0 ? load.seconds / tokenizer.seconds : 0.0, rate(freshLoad),
+                    rate(freshTokenizer), freshLoad.freshRatio, double(freshLoad.peakGrowth) / (megabytes * 1e6),
+                    rate(ezdxf), freshLoad.seconds > 0 ? ezdxf.seconds / freshLoad.seconds : 0.0, rate(save));
     }
 }
 
 }  // namespace
 
+// One read in this fresh process, as FreshRead asks: prints CPU seconds and memory growth.
+int FreshReadChild(std::string_view mode, const QString& path)
+{
+    const int64_t before = ProcStatusBytes("VmRSS:");
+    const double start = CpuSeconds();
+    if (mode == "--fresh-load") {
+        const std::unique_ptr<OdDbDatabase> database = odReadDrawing(path);
+        benchmark::DoNotOptimize(database.get());
+        const double seconds = CpuSeconds() - start;
+        std::printf("%.6f %lld\n", seconds, static_cast<long long>(ProcStatusBytes("VmHWM:") - before));
+        std::fflush(stdout);
+        std::_Exit(0);   // the drawing's teardown is not part of reading it
+    }
+    const QByteArray bytes = odReadDrawingBytes(path);
+    benchmark::DoNotOptimize(TokenizeOnly(std::string_view(bytes.constData(), size_t(bytes.size()))));
+    const double seconds = CpuSeconds() - start;
+    std::printf("%.6f %lld\n", seconds, static_cast<long long>(ProcStatusBytes("VmHWM:") - before));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string_view(argv[1]) == "--peak-load") {
-        const int64_t before = ProcStatusBytes("VmRSS:");
-        const std::unique_ptr<OdDbDatabase> database = odReadDrawing(QString::fromLocal8Bit(argv[2]));
-        std::printf("%lld\n", static_cast<long long>(ProcStatusBytes("VmHWM:") - before));
-        return 0;
-    }
+    if (argc == 3 && (std::string_view(argv[1]) == "--fresh-load" || std::string_view(argv[1]) == "--fresh-tokenize"))
+        return FreshReadChild(argv[1], QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     PrintTable();
