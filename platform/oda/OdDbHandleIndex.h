@@ -3,7 +3,7 @@
 // 1 with few gaps, so most live in a table indexed by the value itself (one pointer per
 // handle, no hashing); a handle far beyond the others goes to a hash map instead, so
 // that one odd handle in a file cannot make the table huge.
-#include "platform/oda/OdHugePages.h"
+#include "platform/oda/OdMemoryAdvice.h"
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>

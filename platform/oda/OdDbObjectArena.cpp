@@ -1,5 +1,5 @@
 #include "platform/oda/OdDbObjectArena.h"
-#include "platform/oda/OdHugePages.h"
+#include "platform/oda/OdMemoryAdvice.h"
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -8,12 +8,24 @@
 namespace {
 constexpr size_t kHugePage = kOdHugePageSize;
 constexpr size_t kLargestBlock = 4 * kHugePage;
+constexpr size_t kSmallBackingStep = 64 * 1024;
 }
 
 OdDbObjectArena::~OdDbObjectArena()
 {
     for (const Block& block : m_blocks)
         std::free(block.begin);
+}
+
+void OdDbObjectArena::makeRoom(size_t size)
+{
+    if (size_t(m_blockEnd - m_next) < size)
+        addBlock(size);
+    // a large request, often a reserve that is never filled, is backed one step only;
+    // the rest of it is backed as it is written
+    const size_t step = std::min(size_t(m_blockEnd - m_end), m_backingStep);
+    odPopulateForWriting(m_end, step);
+    m_end = std::max(m_end + step, m_next + size);
 }
 
 void OdDbObjectArena::addBlock(size_t atLeast)
@@ -35,7 +47,9 @@ void OdDbObjectArena::addBlock(size_t atLeast)
                                      [](const Block& a, const Block& b) { return std::less<>()(a.begin, b.begin); }),
                     block);
     m_next = begin;
-    m_end = begin + size;
+    m_end = begin;
+    m_blockEnd = begin + size;
+    m_backingStep = huge ? kHugePage : kSmallBackingStep;
 }
 
 bool OdDbObjectArena::owns(const void* object) const

@@ -2,7 +2,9 @@
 // Memory for the objects a reader makes: cut from large blocks in turn and given back
 // all at once with the database, instead of one allocation per object. Blocks grow
 // with the drawing; the large ones ask the system for huge pages, which a drawing of
-// hundreds of megabytes fills far faster than small pages.
+// hundreds of megabytes fills far faster than small pages. A block is backed with
+// memory a step at a time ahead of use, not a fault per page and not all at once, so a
+// drawing holds little more than it fills.
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -20,7 +22,7 @@ public:
     {
         size = (size + kAlignment - 1) & ~(kAlignment - 1);
         if (size_t(m_end - m_next) < size)
-            addBlock(size);
+            makeRoom(size);
         void* room = m_next;
         m_next += size;
         return room;
@@ -30,6 +32,7 @@ public:
 
 private:
     static constexpr size_t kAlignment = alignof(std::max_align_t);
+    void makeRoom(size_t size);
     void addBlock(size_t atLeast);
 
     struct Block {
@@ -38,7 +41,9 @@ private:
     };
     std::vector<Block> m_blocks;   // by address, for owns()
     char* m_next = nullptr;
-    char* m_end = nullptr;
+    char* m_end = nullptr;        // of the part of the current block backed so far
+    char* m_blockEnd = nullptr;
+    size_t m_backingStep = 0;
     size_t m_nextBlockSize = 64 * 1024;
 };
 

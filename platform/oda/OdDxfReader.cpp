@@ -20,7 +20,7 @@
 #include "platform/oda/OdDbXrecord.h"
 #include "platform/oda/OdDrawingStructure.h"
 #include "platform/oda/OdDxfTokenizer.h"
-#include "platform/oda/OdHugePages.h"
+#include "platform/oda/OdMemoryAdvice.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
@@ -711,6 +711,7 @@ QByteArray odReadDrawingBytes(const QString& path)
         return file.readAll();
     QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
     odAdviseHugePages(bytes.data(), size_t(bytes.size()));
+    odPopulateForWriting(bytes.data(), size_t(bytes.size()));
     qsizetype done = 0;
     while (done < bytes.size()) {
         const qint64 got = file.read(bytes.data() + done, bytes.size() - done);
