@@ -6,6 +6,7 @@
 // memory a step at a time ahead of use, not a fault per page and not all at once, so a
 // drawing holds little more than it fills.
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -67,12 +68,12 @@ public:
 
     T* allocate(size_t count)
     {
-        return static_cast<T*>(m_arena ? m_arena->allocate(count * sizeof(T)) : ::operator new(count * sizeof(T)));
+        return m_arena ? static_cast<T*>(m_arena->allocate(count * sizeof(T))) : std::allocator<T>().allocate(count);
     }
     void deallocate(T* items, size_t count)
     {
         if (!m_arena)
-            ::operator delete(items, count * sizeof(T));
+            std::allocator<T>().deallocate(items, count);
     }
     OdDbArenaAllocator select_on_container_copy_construction() const { return {}; }
     OdDbObjectArena* arena() const { return m_arena; }
