@@ -38,8 +38,6 @@ int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 int vxtraduzexp() { return notAvailable(u"vxtraduzexp"); }
 int vxtraduzimp() { return notAvailable(u"vxtraduzimp"); }
-int vxalterafontes() { return notAvailable(u"vxalterafontes"); }
-int vxAlteraVersaoDwg() { return notAvailable(u"vxAlteraVersaoDwg"); }
 int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
 int vxBlkMestreImportar() { return notAvailable(u"vxBlkMestreImportar"); }
 int vxBlkMestreExportar() { return notAvailable(u"vxBlkMestreExportar"); }
@@ -47,7 +45,6 @@ int configuraNormas() { return notAvailable(u"configuraNormas"); }
 int KYOpenFile() { return notAvailable(u"KYOpenFile"); }
 int EntidadesAbertas() { return notAvailable(u"EntidadesAbertas"); }
 int vxExplodeBlockLayer() { return notAvailable(u"vxExplodeBlockLayer"); }
-int vxUpdateDWGVersion() { return notAvailable(u"vxUpdateDWGVersion"); }
 int vxFixBlocks() { return notAvailable(u"vxFixBlocks"); }
 
 }  // namespace vxfn

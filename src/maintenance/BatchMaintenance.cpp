@@ -1,0 +1,160 @@
+#include "src/maintenance/BatchMaintenance.h"
+
+#include "platform/host/FxDatabase.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbTextStyleTableRecord.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/FindFile.h"
+#include "platform/win/Folders.h"
+#include "platform/win/Process.h"
+#include "src/module/Convention.h"
+#include "src/module/Handlers.h"
+#include "src/settings/Messages.h"
+#include "src/settings/Settings.h"
+
+namespace vx {
+
+const QString kBatchSaveVersion = QStringLiteral("AC1032");
+
+namespace {
+
+const QString kSeparator = QStringLiteral("\\");
+
+bool isDotEntry(const QString& name)
+{
+    return name == QLatin1String(".") || name == QLatin1String("..");
+}
+
+void treeWalk(const QString& folder, QStringList& drawings)
+{
+    for (win::FindFile find(folder + kSeparator + QStringLiteral("*")); find.found(); find.next()) {
+        const win::FindData& entry = find.data();
+        if (isDotEntry(entry.name))
+            continue;
+        if (entry.isDirectory())
+            treeWalk(folder + kSeparator + entry.name, drawings);
+        else if (entry.name.endsWith(QLatin1String(".dwg")))
+            drawings << folder + kSeparator + entry.name;
+    }
+}
+
+void listingWalk(const QString& folder, QStringList& drawings)
+{
+    for (win::FindFile find(folder + kSeparator + QStringLiteral("*.dwg")); find.found(); find.next())
+        if (!find.data().isDirectory())
+            drawings << folder + kSeparator + find.data().name;
+    for (win::FindFile find(folder + kSeparator + QStringLiteral("*")); find.found(); find.next())
+        if (find.data().isDirectory() && !isDotEntry(find.data().name))
+            listingWalk(folder + kSeparator + find.data().name, drawings);
+}
+
+QString errorText(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// vxAlteraVersaoDwg and vxalterafontes: the network library tree rewritten, then
+// the host restarted so that it reads the library anew.
+int rewriteLibraryAndRestart(const std::function<void(OdDbDatabase&)>& change)
+{
+    const HandlerArguments arguments;  // takes none; the chain is released
+    const QString folder = GetVariableText(QStringLiteral("*DIRETORIO_REDE*"), QString());
+    for (const QString& path : TreeDrawingWalk(folder)) {
+        try {
+            RewriteDrawing(path, change);
+            PrintText(QStringLiteral("\nSAVE FILE SUCESS!\n"));
+        } catch (const std::exception& error) {
+            PrintText(QStringLiteral("\n") + errorText(error));
+            PrintText(QStringLiteral("\nSAVE FILE ERROR!\n"));
+        }
+    }
+    win::MessageBox(UtilMessage(51), UtilMessage(37), win::MB_OK | win::MB_ICONINFORMATION);
+    // When the host cannot be started again this one is left running rather
+    // than ended with nothing in its place.
+    if (!win::RestartHost(GetLocation()))
+        PrintText(QStringLiteral("\nCannot restart the host.\n"));
+    if (CFxFunctionServices* services = arguments.services())
+        services->returnNothing();
+    return RTNORM;
+}
+
+}  // namespace
+
+QStringList FlatDrawingWalk(const QString& folder)
+{
+    QStringList drawings;
+    if (folder.isEmpty())
+        return drawings;
+    for (win::FindFile find(folder + kSeparator + QStringLiteral("*.dwg")); find.found(); find.next()) {
+        const win::FindData& entry = find.data();
+        if (!entry.isDirectory() && entry.name.toLower().endsWith(QLatin1String(".dwg")))
+            drawings << folder + kSeparator + entry.name;
+    }
+    return drawings;
+}
+
+QStringList TreeDrawingWalk(const QString& folder)
+{
+    QStringList drawings;
+    if (!folder.isEmpty())
+        treeWalk(folder, drawings);
+    return drawings;
+}
+
+QStringList ListingDrawingWalk(const QString& folder)
+{
+    QStringList drawings;
+    if (!folder.isEmpty())
+        listingWalk(folder, drawings);
+    return drawings;
+}
+
+void RewriteDrawing(const QString& path, const std::function<void(OdDbDatabase&)>& change)
+{
+    const QString file = win::ToNativePath(path);
+    const std::unique_ptr<OdDbDatabase> database = CFxDatabase::LoadFile(file);
+    if (change)
+        change(*database);
+    CFxFileData::Create(file, CFxFileData::DrawingFile, kBatchSaveVersion)->save(*database);
+}
+
+void SetArialFonts(OdDbDatabase& database)
+{
+    const auto styles = database.getTextStyleTableId().openObjectAs<OdDbSymbolTable>();
+    for (const OdDbObjectId& id : styles->recordIds()) {
+        const auto style = id.openObjectAs<OdDbTextStyleTableRecord>(OdDb::kForWrite);
+        style->setFont(QStringLiteral("Arial"), false, false, 0, 0);
+    }
+}
+
+}  // namespace vx
+
+namespace vxfn {
+
+// Rewrites every drawing of a folder the user picks in the current format.
+int vxUpdateDWGVersion()
+{
+    const HandlerArguments arguments;
+    const QString folder = win::BrowseForFolder(QStringLiteral("Selecione a pasta: "));
+    if (!folder.isEmpty()) {
+        for (const QString& path : vx::FlatDrawingWalk(folder)) {
+            // A drawing that cannot be read or written is named and left as it was.
+            try {
+                vx::RewriteDrawing(path);
+                PrintText(QStringLiteral("\n") + path);
+            } catch (const std::exception& error) {
+                PrintText(QStringLiteral("\n") + vx::errorText(error));
+            }
+        }
+        PrintText(QStringLiteral("\n\n"));
+    }
+    if (CFxFunctionServices* services = arguments.services())
+        services->returnNothing();
+    return RTNORM;
+}
+
+int vxAlteraVersaoDwg() { return vx::rewriteLibraryAndRestart({}); }
+
+int vxalterafontes() { return vx::rewriteLibraryAndRestart(vx::SetArialFonts); }
+
+}  // namespace vxfn

@@ -1,0 +1,34 @@
+#pragma once
+// Batch maintenance of drawing files: whole folders of drawings loaded into
+// memory, changed and written back over their own files, without opening them
+// in the editor.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class OdDbDatabase;
+
+namespace vx {
+
+// Folder walks. Paths are built as folder + "\" + name.
+// An empty folder yields nothing.
+// Flat: the folder only; names ending in ".dwg" whatever their case.
+QStringList FlatDrawingWalk(const QString& folder);
+// Tree: the folder and all its subfolders, depth first, each subfolder walked
+// where it is met; names ending in ".dwg" (case as written).
+QStringList TreeDrawingWalk(const QString& folder);
+// Listing: the folder's "*.dwg" entries, then each subfolder's listing in turn.
+QStringList ListingDrawingWalk(const QString& folder);
+
+// The format every batch rewrite writes (2018 drawing format).
+extern const QString kBatchSaveVersion;
+
+// Loads the drawing, applies change (may be empty) and writes it back over its
+// own file through a temporary file. Throws OdError when the drawing cannot be
+// read (the file is then left as it was) or written.
+void RewriteDrawing(const QString& path, const std::function<void(OdDbDatabase&)>& change = {});
+
+// Every text style takes the typeface "Arial" (regular, character set 0, pitch and family 0).
+void SetArialFonts(OdDbDatabase& database);
+
+}  // namespace vx
