@@ -44,7 +44,6 @@ int vxBlkMestreExportar() { return notAvailable(u"vxBlkMestreExportar"); }
 int configuraNormas() { return notAvailable(u"configuraNormas"); }
 int KYOpenFile() { return notAvailable(u"KYOpenFile"); }
 int EntidadesAbertas() { return notAvailable(u"EntidadesAbertas"); }
-int vxExplodeBlockLayer() { return notAvailable(u"vxExplodeBlockLayer"); }
 int vxFixBlocks() { return notAvailable(u"vxFixBlocks"); }
 
 }  // namespace vxfn
