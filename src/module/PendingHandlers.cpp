@@ -25,12 +25,6 @@ int VX_BrowserDialog() { return notAvailable(u"VX_BrowserDialog"); }
 int VX_msgbox() { return notAvailable(u"VX_msgbox"); }
 int VX_abrirarquivo() { return notAvailable(u"VX_abrirarquivo"); }
 int UTIL_LOCALIZA_SEQUENCIAL() { return notAvailable(u"UTIL_LOCALIZA_SEQUENCIAL"); }
-int util_findfile_mask() { return notAvailable(u"util_findfile_mask"); }
-int util_find_dir() { return notAvailable(u"util_find_dir"); }
-int util_mkdir() { return notAvailable(u"util_mkdir"); }
-int util_rmdir() { return notAvailable(u"util_rmdir"); }
-int util_unlink() { return notAvailable(u"util_unlink"); }
-int util_rename() { return notAvailable(u"util_rename"); }
 int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
 int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
 int vxBlockFixer() { return notAvailable(u"vxBlockFixer"); }

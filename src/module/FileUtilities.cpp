@@ -1,0 +1,97 @@
+// The file-system functions the add-in's scripts call: find files by mask, list
+// sub-folders, create and remove folders, delete and move files.
+#include <QDir>
+
+#include "platform/win/CodePage.h"
+#include "platform/win/Files.h"
+#include "platform/win/FindFile.h"
+#include "platform/win/Folders.h"
+#include "src/module/Convention.h"
+#include "src/module/Handlers.h"
+
+namespace {
+
+int invalidArguments(const QString& functionName)
+{
+    return HandlerArguments().fail(InvalidArgumentsMessage(functionName));
+}
+
+// T whatever the outcome: the scripts check the file system themselves afterwards.
+int returnT()
+{
+    if (CFxFunctionServices* services = ActiveFunctionServices())
+        services->returnT();
+    return RTNORM;
+}
+
+}  // namespace
+
+namespace vxfn {
+
+int util_findfile_mask()
+{
+    QString mask;
+    if (!GetStringArg(mask))
+        return invalidArguments(QStringLiteral("util_findfile_mask"));
+    QStringList names;
+    for (win::FindFile find(mask); find.found(); find.next())
+        if (!find.data().isDirectory())
+            names << find.data().name;
+    return ReturnStringList(names);
+}
+
+int util_find_dir()
+{
+    QString folder;
+    if (!GetStringArg(folder))
+        return invalidArguments(QStringLiteral("util_find_dir"));
+    const QDir dir(win::ToNativePath(folder));
+    if (!dir.exists())
+        return HandlerArguments().fail(QStringLiteral("*Error*: Invalid Directory for util_find_dir\n"));
+    // "." and ".." are listed too, as the scripts have always seen them.
+    QStringList names;
+    for (const QString& name : dir.entryList(QDir::AllDirs, QDir::Unsorted))
+        names << win::ThroughAnsi(name);
+    return ReturnStringList(names);
+}
+
+int util_mkdir()
+{
+    QString folder;
+    if (!GetStringArg(folder))
+        return invalidArguments(QStringLiteral("util_mkdir"));
+    CFxFunctionServices* services = ActiveFunctionServices();
+    const bool created = win::CreateDirectory(folder);
+    if (services)
+        created ? services->returnT() : services->returnNil();
+    return RTNORM;
+}
+
+int util_rmdir()
+{
+    QString folder;
+    if (!GetStringArg(folder))
+        return invalidArguments(QStringLiteral("util_rmdir"));
+    win::RemoveDirectory(folder);
+    return returnT();
+}
+
+int util_unlink()
+{
+    QString file;
+    if (!GetStringArg(file))
+        return invalidArguments(QStringLiteral("util_unlink"));
+    win::DeleteFile(file);
+    return returnT();
+}
+
+int util_rename()
+{
+    QString from, to;
+    if (!GetTwoStringArgs(from, to))
+        return invalidArguments(QStringLiteral("util_rename"));
+    win::MoveFile(from, to);
+    return returnT();
+}
+
+}  // namespace vxfn
