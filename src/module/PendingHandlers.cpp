@@ -20,10 +20,6 @@ int notAvailable(const char16_t* name)
 
 namespace vxfn {
 
-int VX_FileDialog() { return notAvailable(u"VX_FileDialog"); }
-int VX_BrowserDialog() { return notAvailable(u"VX_BrowserDialog"); }
-int VX_msgbox() { return notAvailable(u"VX_msgbox"); }
-int VX_abrirarquivo() { return notAvailable(u"VX_abrirarquivo"); }
 int UTIL_LOCALIZA_SEQUENCIAL() { return notAvailable(u"UTIL_LOCALIZA_SEQUENCIAL"); }
 int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
 int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
