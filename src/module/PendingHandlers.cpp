@@ -21,13 +21,9 @@ int notAvailable(const char16_t* name)
 namespace vxfn {
 
 int UTIL_LOCALIZA_SEQUENCIAL() { return notAvailable(u"UTIL_LOCALIZA_SEQUENCIAL"); }
-int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
-int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
 int vxBlockFixer() { return notAvailable(u"vxBlockFixer"); }
 int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
-int vxtraduzexp() { return notAvailable(u"vxtraduzexp"); }
-int vxtraduzimp() { return notAvailable(u"vxtraduzimp"); }
 int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
 int vxBlkMestreImportar() { return notAvailable(u"vxBlkMestreImportar"); }
 int vxBlkMestreExportar() { return notAvailable(u"vxBlkMestreExportar"); }
