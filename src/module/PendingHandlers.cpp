@@ -21,6 +21,8 @@ int notAvailable(const char16_t* name)
 namespace vxfn {
 
 int UTIL_LOCALIZA_SEQUENCIAL() { return notAvailable(u"UTIL_LOCALIZA_SEQUENCIAL"); }
+int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
+int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
 int vxBlockFixer() { return notAvailable(u"vxBlockFixer"); }
 int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
