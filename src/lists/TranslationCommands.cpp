@@ -8,8 +8,8 @@
 #include "platform/win/Dialogs.h"
 #include "platform/win/Folders.h"
 #include "src/lists/Translation.h"
-#include "src/lists/TranslationFileDialog.h"
 #include "src/module/Convention.h"
+#include "src/module/FileDialog.h"
 #include "src/module/Handlers.h"
 #include "src/module/Log.h"
 #include "src/settings/Messages.h"
@@ -87,7 +87,7 @@ int vxtraduzexp()
     forEachDrawing(folder, [&](const QString&, OdDbDatabase& database) { vx::CollectPrompts(database, prompts); });
 
     QString path;
-    if (vx::ShowTableFileDialog(path, false, kTableFilter) != RTNORM)
+    if (ShowFileDialog(path, false, kTableFilter, QString(), QString()) != RTNORM)
         return returnNothing(arguments);
     path = singleBackslashes(path);
     QSaveFile file(win::ToNativePath(path));
@@ -107,7 +107,7 @@ int vxtraduzimp()
 
     std::vector<vx::blocoTraducao> table;
     QString path;
-    if (vx::ShowTableFileDialog(path, true, kTableFilter) == RTNORM) {
+    if (ShowFileDialog(path, true, kTableFilter, QString(), QString()) == RTNORM) {
         path = singleBackslashes(path);
         QFile file(win::ToNativePath(path));
         if (!file.open(QIODevice::ReadOnly)) {

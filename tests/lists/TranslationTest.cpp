@@ -8,7 +8,6 @@
 #include "platform/oda/OdDbLine.h"
 #include "platform/win/Dialogs.h"
 #include "src/lists/Translation.h"
-#include "src/lists/TranslationFileDialog.h"
 #include "src/module/Handlers.h"
 
 #include <QDir>
@@ -123,12 +122,6 @@ TEST(TranslationTable, FirstLineIsSkippedAndALineLongerThan499EndsTheReading)
     // No line ending after the last line.
     EXPECT_EQ(vx::ParseTranslationTable("H\nA;B").size(), 1u);
     EXPECT_TRUE(vx::ParseTranslationTable("").empty());
-}
-
-TEST(TranslationTable, DialogFilterTakesPairsAndKeepsADescriptionWithParentheses)
-{
-    EXPECT_EQ(vx::DialogFilter(QStringLiteral("CSV|*.CSV||")), QStringLiteral("CSV( *.CSV );;"));
-    EXPECT_EQ(vx::DialogFilter(QStringLiteral("Tables (*.csv)|*.csv|Odd")), QStringLiteral("Tables (*.csv);;"));
 }
 
 // ---- the commands --------------------------------------------------------------
