@@ -87,6 +87,19 @@ bool CDBConnection::Close()
     return true;
 }
 
+bool CDBConnection::OpenWith(const QString& connectionString)
+{
+    if (!ado::Connection::DriverInstalled(connectionString)) {
+        connection_.reset();
+        win::MessageBox(QStringLiteral("Failed to create connection. ADO not registered."), QString(), win::MB_OK);
+        return false;
+    }
+    connection_ = std::make_unique<ado::Connection>();
+    connection_->Open(connectionString, QString(), QString(), ado::adOptionUnspecified);
+    connection_->SetReadSnapshot(snapshotDepth_ > 0);
+    return true;
+}
+
 bool CDBConnection::Reconnect()
 {
     Close();

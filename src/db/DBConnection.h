@@ -19,6 +19,10 @@ public:
     bool Connect();                        // from the settings; false without a message on failure
     bool Close();                          // false when the held connection refuses to close
     bool Reconnect();
+    // Opens a connection of the caller's string in place of the held one (the LocalDB
+    // server without a database, to attach one); raises ado::ComError when it cannot be
+    // opened. False, after the "ADO not registered" box, when the provider is missing.
+    bool OpenWith(const QString& connectionString);
     static bool IsAccessDialect();         // the Database setting is exactly "MDB"
     ado::Connection* Connection() const { return connection_.get(); }
 

@@ -21,8 +21,6 @@ int notAvailable(const char16_t* name)
 namespace vxfn {
 
 int UTIL_LOCALIZA_SEQUENCIAL() { return notAvailable(u"UTIL_LOCALIZA_SEQUENCIAL"); }
-int vxAssistenteConexao() { return notAvailable(u"vxAssistenteConexao"); }
-int vxEditarConexao() { return notAvailable(u"vxEditarConexao"); }
 int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
