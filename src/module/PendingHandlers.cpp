@@ -26,7 +26,6 @@ int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
 int vxBlkMestreImportar() { return notAvailable(u"vxBlkMestreImportar"); }
 int vxBlkMestreExportar() { return notAvailable(u"vxBlkMestreExportar"); }
-int configuraNormas() { return notAvailable(u"configuraNormas"); }
 int KYOpenFile() { return notAvailable(u"KYOpenFile"); }
 int EntidadesAbertas() { return notAvailable(u"EntidadesAbertas"); }
 int vxFixBlocks() { return notAvailable(u"vxFixBlocks"); }
