@@ -20,14 +20,11 @@ int notAvailable(const char16_t* name)
 
 namespace vxfn {
 
-int UTIL_LOCALIZA_SEQUENCIAL() { return notAvailable(u"UTIL_LOCALIZA_SEQUENCIAL"); }
 int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
 int vxBlkMestreImportar() { return notAvailable(u"vxBlkMestreImportar"); }
 int vxBlkMestreExportar() { return notAvailable(u"vxBlkMestreExportar"); }
-int KYOpenFile() { return notAvailable(u"KYOpenFile"); }
-int EntidadesAbertas() { return notAvailable(u"EntidadesAbertas"); }
 int vxFixBlocks() { return notAvailable(u"vxFixBlocks"); }
 
 }  // namespace vxfn
