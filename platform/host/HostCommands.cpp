@@ -1,6 +1,7 @@
 #include "platform/host/HostCommands.h"
 
 #include "platform/host/CommandLine.h"
+#include "platform/host/DrawingCommands.h"
 #include "platform/host/FxDatabase.h"
 #include "platform/host/HostDocument.h"
 #include "platform/host/resbuf.h"
@@ -67,6 +68,8 @@ QHash<QString, CommandHandler> builtInCommands()
         WriteCommandLine(QStringLiteral("Language: %1\n").arg(hostLanguage()));
         return RTNORM;
     });
+    commands.insert(QStringLiteral("-PURGE"), PurgeCommand);
+    commands.insert(QStringLiteral("AUDIT"), AuditCommand);
     return commands;
 }
 

@@ -1,6 +1,8 @@
 #include "src/maintenance/BatchMaintenance.h"
 
+#include "platform/host/DrawingCommands.h"
 #include "platform/host/FxDatabase.h"
+#include "platform/host/View.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbTextStyleTableRecord.h"
 #include "platform/win/Dialogs.h"
@@ -11,6 +13,9 @@
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
 #include "src/settings/Settings.h"
+
+#include <QVariantList>
+#include <stdexcept>
 
 namespace vx {
 
@@ -127,6 +132,32 @@ void SetArialFonts(OdDbDatabase& database)
     }
 }
 
+void FixDrawingBlocks(const QString& path)
+{
+    const QString file = win::ToNativePath(path);
+    const std::unique_ptr<OdDbDatabase> database = CFxDatabase::LoadFile(file);
+    struct ViewRelease {
+        const OdDbDatabase& database;
+        ~ViewRelease() { host::ForgetView(database); }
+    } viewRelease{*database};
+    host::ZoomExtents(*database);
+    if (OdDbDatabase* working = CurrentDatabase()) {
+        working->setSysVar(QStringLiteral("THUMBSIZE"), 2);
+        working->setSysVar(QStringLiteral("CMDECHO"), 0);
+    }
+    const struct {
+        const char* name;
+        QVariantList inputs;
+    } commands[] = {
+        {"-purge", {QStringLiteral("_ALL"), QStringLiteral("*"), QStringLiteral("_NO")}},
+        {"_audit", {QStringLiteral("_YES")}},
+    };
+    for (const auto& command : commands)
+        if (host::RunCommandOnDrawing(*database, file, QString::fromLatin1(command.name), command.inputs) != RTNORM)
+            throw std::runtime_error(QStringLiteral("%1: %2 failed").arg(path, QString::fromLatin1(command.name)).toStdString());
+    CFxFileData::Create(file, CFxFileData::DrawingFile, kBatchSaveVersion)->save(*database);
+}
+
 }  // namespace vx
 
 namespace vxfn {
@@ -156,5 +187,26 @@ int vxUpdateDWGVersion()
 int vxAlteraVersaoDwg() { return vx::rewriteLibraryAndRestart({}); }
 
 int vxalterafontes() { return vx::rewriteLibraryAndRestart(vx::SetArialFonts); }
+
+// Zooms, purges, audits and rewrites every drawing of the network library tree;
+// the first failure ends the batch.
+int vxFixBlocks()
+{
+    const HandlerArguments arguments;
+    int message = 233;
+    try {
+        for (const QString& path : vx::ListingDrawingWalk(GetNetworkVX())) {
+            PrintText(QStringLiteral("\n") + path + QStringLiteral("\n"));
+            vx::FixDrawingBlocks(path);
+        }
+    } catch (const std::exception& error) {
+        PrintText(vx::errorText(error));
+        message = 234;
+    }
+    PrintText(QStringLiteral("\n") + UtilMessage(message) + QStringLiteral("\n"));
+    if (CFxFunctionServices* services = arguments.services())
+        services->returnNothing();
+    return RTNORM;
+}
 
 }  // namespace vxfn

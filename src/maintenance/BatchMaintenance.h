@@ -31,4 +31,9 @@ void RewriteDrawing(const QString& path, const std::function<void(OdDbDatabase&)
 // Every text style takes the typeface "Arial" (regular, character set 0, pitch and family 0).
 void SetArialFonts(OdDbDatabase& database);
 
+// One drawing of vxFixBlocks: zoom to extents, purge everything unused and audit
+// with fixes through the host's commands, aimed at this drawing, then write it
+// back. Throws (after the host printed why, for a failed command) on any failure.
+void FixDrawingBlocks(const QString& path);
+
 }  // namespace vx

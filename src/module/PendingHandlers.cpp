@@ -25,6 +25,5 @@ int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
 int vxBlkMestreImportar() { return notAvailable(u"vxBlkMestreImportar"); }
 int vxBlkMestreExportar() { return notAvailable(u"vxBlkMestreExportar"); }
-int vxFixBlocks() { return notAvailable(u"vxFixBlocks"); }
 
 }  // namespace vxfn

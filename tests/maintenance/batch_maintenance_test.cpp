@@ -3,7 +3,10 @@
 // the add-in calls them. Fixtures are small drawings written by the project's
 // own writer into a temporary folder; a DWG binary stands for an unreadable file.
 #include "platform/host/HostKernel.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
+#include "platform/oda/OdDbLine.h"
 #include "platform/oda/OdDbTextStyleTableRecord.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Process.h"
@@ -37,6 +40,28 @@ void writeDrawing(const QString& path, const QString& version = QStringLiteral("
     style.release();
     styles.release();
     odWriteDrawing(*database, path, version);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// A drawing for vxFixBlocks: an unused layer SPARE, a line from (0,0) to (4,2),
+// and a line on the undefined layer GHOST for the audit to fix.
+void writeMaintenanceDrawing(const QString& path)
+{
+    auto database = OdDbDatabase::createEmpty();
+    auto layer = OdDbLayerTableRecord::createObject();
+    layer->setName(QStringLiteral("SPARE"));
+    database->getLayerTableId().openObjectAs<OdDbSymbolTable>(OdDb::kForWrite)->add(layer);
+    layer.release();
+    auto line = OdDbLine::createObject();
+    line->setEndPoint({4, 2, 0});
+    database->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>(OdDb::kForWrite)->appendOdDbEntity(line);
+    line.release();
+    QByteArray text = odWriteDxfData(*database, QStringLiteral("AC1015"));
+    const QByteArray marker = "\nENTITIES\n";
+    text.insert(text.indexOf(marker) + marker.size(),
+                "  0\nLINE\n  5\nFFF0\n  8\nGHOST\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n1.0\n 31\n0.0\n");
+    writeBytes(path, text);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -117,6 +142,7 @@ protected:
         host::DefineFunction(u"vxUpdateDWGVersion", vxfn::vxUpdateDWGVersion);
         host::DefineFunction(u"vxAlteraVersaoDwg", vxfn::vxAlteraVersaoDwg);
         host::DefineFunction(u"vxalterafontes", vxfn::vxalterafontes);
+        host::DefineFunction(u"vxFixBlocks", vxfn::vxFixBlocks);
         win::ClearAnswers();
         host::TakeCommandLineOutput();
         m_previousExit = win::SetExitHandler([this](int code) { m_exits << code; });
@@ -284,6 +310,65 @@ TEST_F(BatchMaintenanceTest, HostIsLeftRunningWhenItCannotBeStartedAgain)
     const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxAlteraVersaoDwg)"));
     EXPECT_TRUE(evaluation.ok());
     EXPECT_TRUE(m_exits.isEmpty());
+}
+
+TEST_F(BatchMaintenanceTest, FixBlocksZoomsPurgesAuditsAndRewritesTheNetworkTree)
+{
+    writeSettings(m_programData.path(), {{QStringLiteral("NetworkVX"), path(QStringLiteral("net"))}});
+    writeMaintenanceDrawing(path(QStringLiteral("net/a.dwg")));
+    writeMaintenanceDrawing(path(QStringLiteral("net/sub/b.dwg")));
+    writeMaintenanceDrawing(path(QStringLiteral("net/c.dxf")));
+    const QByteArray other = readBytes(path(QStringLiteral("net/c.dxf")));
+    ASSERT_TRUE(odReadDrawing(path(QStringLiteral("net/a.dwg")))->getLayerTableId()
+                    .openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("SPARE")));
+
+    const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxFixBlocks)"));
+    EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+    EXPECT_EQ(evaluation.value, QString());
+    const QString base = path(QStringLiteral("net")) + QStringLiteral("\\");
+    const int first = evaluation.output.indexOf(QStringLiteral("\n") + base + QStringLiteral("a.dwg\n"));
+    const int second = evaluation.output.indexOf(QStringLiteral("\n") + base + QStringLiteral("sub\\b.dwg\n"));
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(evaluation.output.endsWith(QStringLiteral("\n") + UtilMessage(233) + QStringLiteral("\n")));
+
+    for (const char* name : {"net/a.dwg", "net/sub/b.dwg"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(QString::fromLatin1(name));
+        const auto database = odReadDrawing(file);
+        EXPECT_EQ(database->originalFileVersion(), QStringLiteral("AC1032"));
+        EXPECT_FALSE(database->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("SPARE")));
+        const auto modelSpace = database->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
+        for (const OdDbObjectId& id : modelSpace->entityIds())
+            EXPECT_EQ(id.openObjectAs<OdDbEntity>()->layer(), QStringLiteral("0"));
+        // The stored view shows the extents: centre (2,1), height 2.
+        const QVariantList centre = database->getSysVar(QStringLiteral("VIEWCTR")).toList();
+        ASSERT_GE(centre.size(), 2);
+        EXPECT_DOUBLE_EQ(centre[0].toDouble(), 2.0);
+        EXPECT_DOUBLE_EQ(centre[1].toDouble(), 1.0);
+        EXPECT_DOUBLE_EQ(database->getSysVar(QStringLiteral("VIEWSIZE")).toDouble(), 2.0);
+        EXPECT_EQ(ezdxfErrors(file), 0);
+    }
+    EXPECT_EQ(readBytes(path(QStringLiteral("net/c.dxf"))), other);
+    OdDbDatabase& working = *ACTIVE_DOCUMENT()->database();
+    EXPECT_EQ(working.getSysVar(QStringLiteral("THUMBSIZE")).toInt(), 2);
+    EXPECT_EQ(working.getSysVar(QStringLiteral("CMDECHO")).toInt(), 0);
+}
+
+TEST_F(BatchMaintenanceTest, FixBlocksStopsAtTheFirstFailure)
+{
+    writeSettings(m_programData.path(), {{QStringLiteral("NetworkVX"), path(QStringLiteral("net"))}});
+    writeBytes(path(QStringLiteral("net/binary.dwg")), kDwgBytes);
+    writeMaintenanceDrawing(path(QStringLiteral("net/sub/later.dwg")));
+    const QByteArray later = readBytes(path(QStringLiteral("net/sub/later.dwg")));
+
+    const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxFixBlocks)"));
+    EXPECT_TRUE(evaluation.ok());
+    EXPECT_EQ(readBytes(path(QStringLiteral("net/binary.dwg"))), kDwgBytes);
+    EXPECT_EQ(readBytes(path(QStringLiteral("net/sub/later.dwg"))), later);
+    EXPECT_FALSE(evaluation.output.contains(QStringLiteral("later.dwg")));
+    EXPECT_TRUE(evaluation.output.endsWith(QStringLiteral("\n") + UtilMessage(234) + QStringLiteral("\n")));
+    EXPECT_FALSE(evaluation.output.contains(UtilMessage(233)));
 }
 
 }  // namespace
