@@ -25,6 +25,14 @@ namespace {
 
 const QString kSeparator = QStringLiteral("\\");
 
+// "C:\lib\" and "/lib/" walk as "C:\lib" and "/lib", so paths hold one separator.
+QString withoutTrailingSeparator(QString folder)
+{
+    while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+
 bool isDotEntry(const QString& name)
 {
     return name == QLatin1String(".") || name == QLatin1String("..");
@@ -88,12 +96,13 @@ int rewriteLibraryAndRestart(const std::function<void(OdDbDatabase&)>& change)
 QStringList FlatDrawingWalk(const QString& folder)
 {
     QStringList drawings;
-    if (folder.isEmpty())
+    const QString root = withoutTrailingSeparator(folder);
+    if (root.isEmpty())
         return drawings;
-    for (win::FindFile find(folder + kSeparator + QStringLiteral("*.dwg")); find.found(); find.next()) {
+    for (win::FindFile find(root + kSeparator + QStringLiteral("*.dwg")); find.found(); find.next()) {
         const win::FindData& entry = find.data();
         if (!entry.isDirectory() && entry.name.toLower().endsWith(QLatin1String(".dwg")))
-            drawings << folder + kSeparator + entry.name;
+            drawings << root + kSeparator + entry.name;
     }
     return drawings;
 }
@@ -101,16 +110,16 @@ QStringList FlatDrawingWalk(const QString& folder)
 QStringList TreeDrawingWalk(const QString& folder)
 {
     QStringList drawings;
-    if (!folder.isEmpty())
-        treeWalk(folder, drawings);
+    if (const QString root = withoutTrailingSeparator(folder); !root.isEmpty())
+        treeWalk(root, drawings);
     return drawings;
 }
 
 QStringList ListingDrawingWalk(const QString& folder)
 {
     QStringList drawings;
-    if (!folder.isEmpty())
-        listingWalk(folder, drawings);
+    if (const QString root = withoutTrailingSeparator(folder); !root.isEmpty())
+        listingWalk(root, drawings);
     return drawings;
 }
 

@@ -11,7 +11,7 @@ class OdDbDatabase;
 namespace vx {
 
 // Folder walks. Paths are built as folder + "\" + name.
-// An empty folder yields nothing.
+// An empty folder yields nothing; a separator ending the folder is dropped.
 // Flat: the folder only; names ending in ".dwg" whatever their case.
 QStringList FlatDrawingWalk(const QString& folder);
 // Tree: the folder and all its subfolders, depth first, each subfolder walked

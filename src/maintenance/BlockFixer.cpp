@@ -96,8 +96,11 @@ bool fixDrawing(const QString& path, QTextStream& log)
 QStringList BlockFixerWalk(const QString& folder, bool includeSubfolders)
 {
     QStringList drawings;
-    if (!folder.isEmpty())
-        fixerWalk(folder, includeSubfolders, drawings);
+    QString root = folder;
+    while (root.endsWith(QLatin1Char('\\')) || root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    if (!root.isEmpty())
+        fixerWalk(root, includeSubfolders, drawings);
     return drawings;
 }
 

@@ -18,7 +18,8 @@ struct BlockFixerJob {
 };
 
 // Files under folder ("\" built paths) whose extension holds ".dwg", case as
-// written; subfolders only when asked. An empty folder yields nothing.
+// written; subfolders only when asked. An empty folder yields nothing; a
+// separator ending the folder is dropped.
 QStringList BlockFixerWalk(const QString& folder, bool includeSubfolders);
 
 // Runs the job: appends to the log and prints the summary. Returns the number of

@@ -193,6 +193,9 @@ TEST_F(BatchMaintenanceTest, WalksTakeTheirOwnDrawings)
     EXPECT_TRUE(listing.first().startsWith(root + QStringLiteral("\\")));
 
     EXPECT_TRUE(vx::FlatDrawingWalk(path(QStringLiteral("missing"))).isEmpty());
+    // A folder given with a separator at its end builds the same paths.
+    EXPECT_EQ(vx::TreeDrawingWalk(root + QStringLiteral("/")), vx::TreeDrawingWalk(root));
+    EXPECT_EQ(vx::ListingDrawingWalk(root + QStringLiteral("\\")), listing);
     // An empty folder names no folder (never the file system's root).
     EXPECT_TRUE(vx::FlatDrawingWalk(QString()).isEmpty());
     EXPECT_TRUE(vx::TreeDrawingWalk(QString()).isEmpty());

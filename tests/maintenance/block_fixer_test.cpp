@@ -130,6 +130,7 @@ TEST_F(BlockFixerTest, WalkTakesLowerCaseDrawingExtensionsOnly)
               (QStringList{"binary.dwg", "broken.dwg", "clean.dwg", "other.dwgx"}));
     EXPECT_EQ(relative(vx::BlockFixerWalk(m_root.path(), true)),
               (QStringList{"binary.dwg", "broken.dwg", "clean.dwg", "other.dwgx", "sub/deeper/far.dwg", "sub/nested.dwg"}));
+    EXPECT_EQ(vx::BlockFixerWalk(m_root.path() + QStringLiteral("/"), true), vx::BlockFixerWalk(m_root.path(), true));
     EXPECT_TRUE(vx::BlockFixerWalk(QString(), true).isEmpty());
 }
 
