@@ -20,7 +20,6 @@ int notAvailable(const char16_t* name)
 
 namespace vxfn {
 
-int vxCopiarEspecial() { return notAvailable(u"vxCopiarEspecial"); }
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
 int vxBlkMestreImportar() { return notAvailable(u"vxBlkMestreImportar"); }
