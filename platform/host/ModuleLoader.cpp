@@ -14,7 +14,10 @@ namespace {
 
 std::unique_ptr<LoadedModule> LoadedModule::load(const QString& path)
 {
-    void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    // The image stays mapped after unloading: drawings still open keep objects the
+    // module made (their class tables) and texts its literals hold, and they close
+    // only after the module has left them.
+    void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!library)
         refuse(QStringLiteral("cannot load module %1: %2").arg(path, QString::fromLocal8Bit(dlerror())));
     auto create = reinterpret_cast<OdRxCreateModuleObjectFn>(dlsym(library, "odrxCreateModuleObject"));
