@@ -21,8 +21,5 @@ int notAvailable(const char16_t* name)
 namespace vxfn {
 
 int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
-int vxBlkMestreVerificaCarga() { return notAvailable(u"vxBlkMestreVerificaCarga"); }
-int vxBlkMestreImportar() { return notAvailable(u"vxBlkMestreImportar"); }
-int vxBlkMestreExportar() { return notAvailable(u"vxBlkMestreExportar"); }
 
 }  // namespace vxfn
