@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "platform/win/Folders.h"
 
@@ -58,7 +59,21 @@ bool RemoveDirectory(const QString& path)
 
 bool MoveToRecycleBin(const QString& path)
 {
-    return QFile::moveToTrash(ToNativePath(path));
+    // Qt makes the user's trash inside the data folder but not the data folder
+    // itself; without it, it moves the file to "files/" under the current folder
+    // and reports success. So the data folder is made first, and a move that did
+    // not land in a trash is undone and reported as a failure.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const QString native = ToNativePath(path);
+    QString inTrash;
+    if (!QFile::moveToTrash(native, &inTrash))
+        return false;
+    if (QDir::isAbsolutePath(inTrash))
+        return true;
+    const QFileInfo moved(inTrash);
+    QFile::rename(inTrash, native);
+    QFile::remove(moved.dir().filePath(QStringLiteral("../info/") + moved.fileName() + QStringLiteral(".trashinfo")));
+    return false;
 }
 
 }  // namespace win
