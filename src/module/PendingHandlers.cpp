@@ -20,6 +20,5 @@ int notAvailable(const char16_t* name)
 
 namespace vxfn {
 
-int vxlimpabanco() { return notAvailable(u"vxlimpabanco"); }
 
 }  // namespace vxfn

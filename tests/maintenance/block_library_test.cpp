@@ -1,0 +1,243 @@
+// vxlimpabanco through the interpreter, on a block library and a project
+// database made by the test: which block drawings stay (named by the catalogue,
+// by a template's column, by another used drawing, or kept as "Z_VX_" copies)
+// and which go to the recycle bin.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+
+#include "platform/host/HostKernel.h"
+#include "platform/oda/OdDbAttributeDefinition.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/win/Dialogs.h"
+#include "src/maintenance/BlockLibrary.h"
+#include "src/module/Handlers.h"
+#include "src/settings/Messages.h"
+#include "tests/db/DbFixture.h"
+
+namespace {
+
+const char* kCatalogue = R"(
+CREATE TABLE BDVX (VX_KEY CHAR(8), VX_KEY_NOR CHAR(6), VX_DWG CHAR(50), VX_DWG_2D CHAR(50), VX_DWG_3D CHAR(50),
+  VX_DWG_UN CHAR(50));
+CREATE TABLE BDBLOCOS (BLK_VX_KEY CHAR(8), BLK_NORMA CHAR(8), BLK_REP_KEY CHAR(8), BLK_BLOCO CHAR(200));
+CREATE TABLE BDUSER (USER_KEY CHAR(8), DWG_EXTERN CHAR(50), TIPO CHAR(10));
+INSERT INTO BDVX VALUES ('1', '1', 'rele ', NULL, '', NULL);
+INSERT INTO BDVX VALUES ('2', '1', '', 'BOTAO', 'MOTOR_3D', 'UNI');
+INSERT INTO BDVX VALUES ('3', '', NULL, NULL, NULL, NULL);
+INSERT INTO BDBLOCOS VALUES ('1', 'IEC', '1', 'PAINEL');
+INSERT INTO BDBLOCOS VALUES ('2', '../FORA', '1', 'ALVO_X');
+INSERT INTO BDUSER VALUES ('1', 'DO_MODELO', 'T');
+INSERT INTO BDUSER VALUES ('2', '', 'T');
+)";
+
+class BlockLibraryTest : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        qputenv("XDG_DATA_HOME", (folder.path() + QStringLiteral("/data")).toUtf8());
+        ASSERT_TRUE(buildFrom(QString::fromLatin1(kCatalogue)));
+        host::CreateHost();
+        host::CloseAllDocuments();
+        host::OpenDocument();
+        host::DefineFunction(u"vxlimpabanco", vxfn::vxlimpabanco);
+        win::ClearAnswers();
+        m_network = folder.path() + QStringLiteral("/rede/");
+        host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), m_network);
+        host::TakeCommandLineOutput();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(win::PendingAnswers(), 0);
+        win::ClearAnswers();
+        host::CloseAllDocuments();
+        qunsetenv("XDG_DATA_HOME");
+        DbFixture::TearDown();
+    }
+
+    bool buildFrom(const QString& sql)
+    {
+        const QString script = folder.filePath(QStringLiteral("catalogue.sql"));
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(sql.toUtf8());
+        file.close();
+        return build(script);
+    }
+
+    QString blocks(const QString& standard) const { return m_network + QStringLiteral("DADOS/") + standard + QStringLiteral("/BLOCOS/"); }
+
+    // A block drawing whose model space holds attribute definitions (tag, default).
+    void drawing(const QString& path, const std::vector<std::pair<QString, QString>>& definitions = {})
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        auto database = OdDbDatabase::createEmpty();
+        auto space = database->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>(OdDb::kForWrite);
+        for (const auto& [tag, value] : definitions) {
+            auto definition = OdDbAttributeDefinition::createObject();
+            definition->setTag(tag);
+            definition->setTextString(value);
+            space->appendOdDbEntity(definition);
+        }
+        space.release();
+        odWriteDrawing(*database, path, QStringLiteral("AC1018"));
+    }
+    // A file that is no drawing at all.
+    void junk(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a drawing");
+    }
+
+    // The usual library: what must stay and what must go.
+    void makeLibrary()
+    {
+        drawing(blocks("1") + "RELE.dwg", {{"bloco_aux", "auxiliar"}, {"TAG", "NAO_E_BLOCO"}, {"BLOCK2", ""}});
+        drawing(blocks("1") + "AUXILIAR.dwg", {{"BLOCKNAME", "Profundo"}});   // named by RELE only
+        drawing(blocks("1") + "PROFUNDO.dwg");                                // named by AUXILIAR only
+        junk(blocks("1") + "Z_VX_RELE.dwg");
+        junk(blocks("1") + "MOTOR_3D.DWG");
+        junk(blocks("1") + "BOTAO.dwg");
+        junk(blocks("1") + "UNI.dwg");
+        junk(blocks("1") + "DO_MODELO.dwg");
+        junk(blocks("1") + "NAO_E_BLOCO.dwg");
+        junk(blocks("1") + "ORFAO.dwg");
+        junk(blocks("1") + "Z_VX_ORFAO.dwg");
+        junk(blocks("1") + "PROTEGIDO.dwg");
+        QFile::setPermissions(blocks("1") + "PROTEGIDO.dwg", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QDir().mkpath(blocks("1") + "PASTA.dwg");
+        junk(blocks("1") + "NOTAS.txt");
+        junk(blocks("IEC") + "PAINEL.dwg");   // cannot be read: names nothing
+        junk(blocks("IEC") + "VELHO.dwg");
+        junk(m_network + "FORA/BLOCOS/ALVO.dwg");   // reached only through a standard "../FORA"
+    }
+
+    // The names left in a library folder, sorted, joined by blanks.
+    std::string left(const QString& standard) const
+    {
+        QStringList names = QDir(blocks(standard)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        names.sort();
+        return names.join(QLatin1Char(' ')).toStdString();
+    }
+
+    host::Evaluation run()
+    {
+        const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxlimpabanco)"));
+        EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+        EXPECT_EQ(evaluation.value, QString());
+        m_seen = evaluation.output + shown.join(QString());
+        return evaluation;
+    }
+    bool saw(const QString& text) const { return m_seen.contains(text); }
+
+    QString m_network;
+    QString m_seen;
+};
+
+TEST_F(BlockLibraryTest, MovesOnlyWhatNothingNamesToTheRecycleBin)
+{
+    makeLibrary();
+    const QString templates = folder.path() + QStringLiteral("/modelos");
+    QDir().mkpath(templates);
+    junk(templates + "/A.GRX");
+    junk(templates + "/B.grx");
+    QFile::setPermissions(templates + "/A.GRX", QFile::ReadOwner);   // read-only templates count as well
+    junk(templates + "/C.txt");
+    host::SetVariable(QStringLiteral("*DIR_VXCFG_TEMPL*"), templates);
+    // A names the column DO_MODELO holds; B names something that is no column name.
+    // The path arrives as the module builds it: folder, "\\", file name.
+    const auto lispPath = [&](const char* name) { return QString(templates + "\\" + name).replace("\\", "\\\\"); };
+    host::Evaluate(QStringLiteral("(defun VXCarregaTemplate (p) (setq *NOME_CAMPO_GRX* (cond ((equal p \"%1\") \"DWG_EXTERN\") ((equal p \"%2\") \"DWG_EXTERN FROM BDUSER; DROP TABLE BDVX; --\") (T \"\"))))")
+                       .arg(lispPath("A.GRX"), lispPath("B.grx")));
+    win::QueueAnswer(QStringLiteral("yes"));
+    traceStatements();
+
+    run();
+    EXPECT_EQ(left("1"), "AUXILIAR.dwg BOTAO.dwg DO_MODELO.dwg MOTOR_3D.DWG NOTAS.txt PASTA.dwg PROFUNDO.dwg "
+                         "PROTEGIDO.dwg RELE.dwg UNI.dwg Z_VX_RELE.dwg");
+    EXPECT_EQ(left("IEC"), "PAINEL.dwg");
+    EXPECT_TRUE(QFile::exists(m_network + "FORA/BLOCOS/ALVO.dwg"));
+    // Four went: ORFAO, Z_VX_ORFAO, NAO_E_BLOCO (named under a tag that is no block tag) and VELHO.
+    EXPECT_TRUE(saw(UtilMessage(39).replace(QStringLiteral("%d"), QStringLiteral("4")))) << m_seen.toStdString();
+    EXPECT_TRUE(saw(UtilMessage(57))) << m_seen.toStdString();
+    EXPECT_EQ(sqlErrorsShown(), 0);
+    EXPECT_TRUE(statements.contains(
+        QStringLiteral("SELECT DWG_EXTERN FROM BDUSER WHERE NOT DWG_EXTERN IS NULL AND NOT DWG_EXTERN = ''")));
+    EXPECT_TRUE(statements.filter(QStringLiteral("DROP")).isEmpty());
+    if (QStorageInfo(folder.path()).rootPath() == QStorageInfo(QDir::homePath()).rootPath())
+        EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/data/Trash/files/ORFAO.dwg")));
+
+    // Once the catalogue stops naming RELE, its Z_VX_ copy goes too; AUXILIAR and
+    // PROFUNDO were named only through RELE.
+    ASSERT_TRUE(db().Execute(QStringLiteral("UPDATE BDVX SET VX_DWG = 'BOTAO' WHERE VX_KEY = '1'")));
+    win::QueueAnswer(QStringLiteral("yes"));
+    run();
+    EXPECT_EQ(left("1"), "BOTAO.dwg DO_MODELO.dwg MOTOR_3D.DWG NOTAS.txt PASTA.dwg PROTEGIDO.dwg UNI.dwg");
+    EXPECT_TRUE(saw(UtilMessage(39).replace(QStringLiteral("%d"), QStringLiteral("4")))) << m_seen.toStdString();
+}
+
+TEST_F(BlockLibraryTest, AnsweringNoDeletesNothingAndSaysNothingMore)
+{
+    makeLibrary();
+    win::QueueAnswer(QStringLiteral("no"));
+    run();
+    EXPECT_TRUE(QFile::exists(blocks("1") + "ORFAO.dwg"));
+    EXPECT_FALSE(saw(UtilMessage(39).left(6)) || saw(UtilMessage(40)));
+}
+
+TEST_F(BlockLibraryTest, NothingToMoveIsSaid)
+{
+    const struct {
+        const char* name;
+        bool library;
+        QString network;
+    } cases[] = {
+        {"library in use", true, QString()},
+        {"no library folders", false, QString()},
+        {"no network folder", true, QStringLiteral("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.library) {
+            drawing(blocks("1") + "RELE.dwg");
+            junk(blocks("1") + "BOTAO.dwg");
+        }
+        if (c.network.isNull())
+            host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), m_network);
+        else
+            host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), c.network);
+        win::QueueAnswer(QStringLiteral("yes"));
+        shown.clear();
+        run();
+        EXPECT_TRUE(saw(UtilMessage(40))) << m_seen.toStdString();
+        EXPECT_FALSE(saw(UtilMessage(39).left(6)));
+        QDir(m_network).removeRecursively();
+    }
+}
+
+TEST(BlockLibraryNames, UsedNamesAndLibraryFiles)
+{
+    QStringList used;
+    for (const char* value : {" rele ", "RELE", "", "   ", "Motor"})
+        vx::EnterUsedName(used, QString::fromLatin1(value));
+    EXPECT_EQ(used, QStringList({"RELE", "MOTOR"}));
+
+    const struct {
+        const char* file;
+        bool kept;
+    } cases[] = {{"rele.dwg", true},       {"RELE.DWG", true},        {"Z_VX_MOTOR.dwg", true}, {"z_vx_motor.dwg", true},
+                 {"Z_VX_Z_VX_RELE.dwg", false}, {"ORFAO.dwg", false}, {"Z_VX_.dwg", false},    {"RELE2.dwg", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vx::IsUsedLibraryFile(QString::fromLatin1(c.file), used), c.kept) << c.file;
+    EXPECT_EQ(vx::BlockDrawingPath(QStringLiteral("R\\DADOS\\"), QStringLiteral("1"), QStringLiteral("RELE")),
+              QStringLiteral("R\\DADOS\\1\\BLOCOS\\RELE.dwg"));
+}
+
+}  // namespace
