@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStorageInfo>
 
 #include "platform/host/HostKernel.h"
@@ -220,6 +221,35 @@ TEST_F(BlockLibraryTest, NothingToMoveIsSaid)
         EXPECT_FALSE(saw(UtilMessage(39).left(6)));
         QDir(m_network).removeRecursively();
     }
+}
+
+// The same through vxhost and the loadable module, which reads the project
+// database from the settings this fixture wrote.
+TEST_F(BlockLibraryTest, RunsThroughTheHost)
+{
+    const QString vxhost = QStringLiteral(VX_BIN_DIR "/vxhost");
+    if (!QFile::exists(vxhost) || !QFile::exists(QStringLiteral(VX_BIN_DIR "/RADirOrir_24.7_17.tx")))
+        GTEST_SKIP() << "vxhost or the module is not built";
+    makeLibrary();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PROGRAMDATA"), folder.path());
+    environment.insert(QStringLiteral("TMPDIR"), folder.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(vxhost, {"--answer", "yes", "-e", QStringLiteral("(setq *DIRETORIO_REDE* \"%1\")").arg(m_network), "-e",
+                           "(vxlimpabanco)"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString() << process.readAllStandardError().toStdString();
+    // No template folder this time: DO_MODELO goes as well.
+    EXPECT_TRUE(output.contains(UtilMessage(39).replace(QStringLiteral("%d"), QStringLiteral("5")))) << output.toStdString();
+    EXPECT_EQ(left("1"), "AUXILIAR.dwg BOTAO.dwg MOTOR_3D.DWG NOTAS.txt PASTA.dwg PROFUNDO.dwg PROTEGIDO.dwg RELE.dwg "
+                         "UNI.dwg Z_VX_RELE.dwg");
+    EXPECT_EQ(left("IEC"), "PAINEL.dwg");
 }
 
 TEST(BlockLibraryNames, UsedNamesAndLibraryFiles)
