@@ -117,7 +117,9 @@ bool copyEntity(const OdDbObjectId& id, const OdGePlacement& move)
     return true;
 }
 
-int copyAt(CFxDocument& document, const QVariantList& inputs)
+}  // namespace
+
+int CopyAtCommand(CFxDocument& document, const QVariantList& inputs)
 {
     OdDbDatabase* database = document.database();
     if (!database) {
@@ -155,11 +157,6 @@ int copyAt(CFxDocument& document, const QVariantList& inputs)
     WriteCommandLine(QStringLiteral("%1 of %2 objects copied.\n").arg(copied).arg(selection.size()));
     return RTNORM;
 }
-
-// The host's command table is filled as the kernel loads.
-const bool kCopyRegistered = (RegisterCommand(QStringLiteral("COPY@"), copyAt), true);
-
-}  // namespace
 
 OdDbObjectIdArray PromptSelection(const OdDbDatabase& database, const QString& prompt)
 {

@@ -12,13 +12,17 @@
 // holds the original. A point not given is asked for. Prints how many objects
 // were copied; RTCAN when a point was cancelled, and then nothing is copied.
 #include <QString>
+#include <QVariantList>
 
 #include "platform/oda/OdDbObjectId.h"
 #include "platform/oda/OdGe.h"
 
+class CFxDocument;
 class OdDbDatabase;
 
 namespace host {
+
+int CopyAtCommand(CFxDocument& document, const QVariantList& inputs);
 
 // The entities the user names; empty when cancelled. Unknown, erased and
 // non-entity handles are left out.

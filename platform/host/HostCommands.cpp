@@ -1,6 +1,7 @@
 #include "platform/host/HostCommands.h"
 
 #include "platform/host/CommandLine.h"
+#include "platform/host/CopyCommand.h"
 #include "platform/host/DrawingCommands.h"
 #include "platform/host/FxDatabase.h"
 #include "platform/host/HostDocument.h"
@@ -70,6 +71,7 @@ QHash<QString, CommandHandler> builtInCommands()
     });
     commands.insert(QStringLiteral("-PURGE"), PurgeCommand);
     commands.insert(QStringLiteral("AUDIT"), AuditCommand);
+    commands.insert(QStringLiteral("COPY@"), CopyAtCommand);
     return commands;
 }
 

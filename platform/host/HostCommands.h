@@ -3,8 +3,9 @@
 // Names match without regard to case and to leading "_" (global name) and "."
 // (built-in version), so "_.QSAVE" finds "QSAVE"; a leading "-" is part of the name.
 // Built in: "QSAVE" (writes the drawing back to its file, in its version),
-// "SAVEAS" path (writes it there and the document takes that name) and
-// "LANGUAGE" code (records the host language).
+// "SAVEAS" path (writes it there and the document takes that name),
+// "LANGUAGE" code (records the host language), "-PURGE" and "AUDIT"
+// (DrawingCommands.h) and "COPY@" (CopyCommand.h).
 #include <QString>
 #include <QVariantList>
 #include <functional>

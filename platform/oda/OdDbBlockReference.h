@@ -39,9 +39,10 @@ public:
     // database and open for write.
     OdDbObjectId appendAttribute(const OdDbAttributePtr& attribute);
 
-    // Copies of the block's entities placed as this reference places them (attribute
-    // definitions included, the reference's attributes as texts); entities of kinds
-    // that cannot be moved are left out and make the result false.
+    // Copies of the block's entities placed as this reference places them, attribute
+    // definitions included; the reference's own attributes are not among them (callers
+    // that keep their values make texts of them). Entities of kinds that cannot be moved
+    // are left out and make the result false.
     bool explode(std::vector<OdDbEntityPtr>& entities) const;
     // The block's entities placed, together with the attributes.
     bool getGeomExtents(OdGeExtents3d& extents) const override;

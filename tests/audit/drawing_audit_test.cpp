@@ -2,7 +2,6 @@
 // stands for one case (see drawing_audit_fixture.py), and on the demo project.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "src/model/DrawingNames.h"
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
+#include "tests/support/EzdxfAudit.h"
 
 namespace {
 
@@ -221,24 +221,6 @@ TEST_F(DrawingAuditTest, ObjectOfWrongClassEndsTheCallKeepingEarlierRepairs)
     EXPECT_FALSE(virtualEntry("V4").isErased()) << "step 2 never ran";
 }
 
-// Runs ezdxf's audit on a file; the number of errors it reports, -1 when ezdxf is missing.
-int EzdxfAuditErrors(const QString& path)
-{
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c",
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "auditor = doc.audit()\n"
-        "for e in auditor.errors: print(e.message)\n"
-        "print(len(auditor.errors))\n", path});
-    if (!python.waitForFinished(120000) || python.exitCode() != 0)
-        return -1;
-    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    if (lines.size() > 1)
-        ADD_FAILURE() << lines.join('\n').toStdString();
-    return lines.isEmpty() ? -1 : lines.last().toInt();
-}
-
 // Saves through the host, reads the file back, and audits again.
 class DrawingAuditRoundTrip : public DrawingAuditTest {
 protected:
@@ -269,10 +251,10 @@ TEST_F(DrawingAuditRoundTrip, RepairsReachTheFileAndOnlyTheClashRepeats)
     EXPECT_TRUE(virtualEntry("V4").isNull()) << "an erased entry is not saved";
     EXPECT_EQ(referenceAt(80)->xData(vx::app::kVxRepresentacaoEsq).size(), 3u);
 
-    const int errors = EzdxfAuditErrors(path);
-    if (errors < 0)
+    if (!HasEzdxf())
         GTEST_SKIP() << "python3-ezdxf is not available";
-    EXPECT_EQ(errors, 0);
+    QString problems;
+    EXPECT_EQ(EzdxfAuditErrors(path, &problems), 0) << problems.toStdString();
 
     // The last step keeps the clashing record ahead of the new one, so it finds
     // the clash again on every run; everything else stays repaired.
@@ -288,7 +270,8 @@ TEST_F(DrawingAuditRoundTrip, DemoProjectStaysRepaired)
     const host::Evaluation first = audit();
     ASSERT_TRUE(first.ok()) << first.output.toStdString();
     const QString path = saveAndReload();
-    EXPECT_EQ(EzdxfAuditErrors(path), 0);
+    QString problems;
+    EXPECT_EQ(EzdxfAuditErrors(path, &problems), 0) << problems.toStdString();
 
     const host::Evaluation second = audit();
     EXPECT_TRUE(second.ok());

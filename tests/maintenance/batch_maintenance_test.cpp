@@ -15,10 +15,10 @@
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
 #include "src/settings/Settings.h"
+#include "tests/support/EzdxfAudit.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,19 +104,6 @@ QStringList typefacesOf(const QString& path)
                      .arg(font.charset).arg(font.pitchAndFamily);
     }
     return faces;
-}
-
-// ezdxf's audit error count, -1 when it cannot read the file.
-int ezdxfErrors(const QString& path)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, ezdxf\nprint(len(ezdxf.readfile(sys.argv[1]).audit().errors))"), path});
-    python.waitForFinished(60000);
-    bool ok = false;
-    const int errors = python.readAllStandardOutput().trimmed().toInt(&ok);
-    return ok && python.exitCode() == 0 ? errors : -1;
 }
 
 QStringList relativeSorted(const QStringList& paths, const QString& root)
@@ -224,7 +211,7 @@ TEST_F(BatchMaintenanceTest, UpdateVersionRewritesTheChosenFolderOnly)
         EXPECT_EQ(versionOf(file), QStringLiteral("AC1032"));
         EXPECT_TRUE(evaluation.output.contains(QStringLiteral("\n") + m_root.path() + QStringLiteral("\\") + QString::fromLatin1(name)));
     }
-    EXPECT_EQ(ezdxfErrors(path(QStringLiteral("R12.DWG"))), 0);
+    EXPECT_EQ(EzdxfAuditErrors(path(QStringLiteral("R12.DWG"))), 0);
     EXPECT_NE(readBytes(path(QStringLiteral("current.dwg"))), current + "\n");
     EXPECT_EQ(versionOf(path(QStringLiteral("sub/nested.dwg"))), QStringLiteral("AC1015"));
     // The binary drawing is reported and left exactly as it was.
@@ -279,7 +266,7 @@ TEST_F(BatchMaintenanceTest, LibraryRewritesReportEachDrawingAndRestartTheHost)
                 EXPECT_EQ(typefacesOf(file), originalFaces);
             }
         }
-        EXPECT_EQ(ezdxfErrors(path(QStringLiteral("lib/a.dwg"))), 0);
+        EXPECT_EQ(EzdxfAuditErrors(path(QStringLiteral("lib/a.dwg"))), 0);
         // The box comes after the batch, then the host starts anew and this one ends.
         EXPECT_GT(evaluation.output.indexOf(UtilMessage(51)), evaluation.output.lastIndexOf(QStringLiteral("SAVE FILE")));
         ASSERT_EQ(m_launches.size(), 1u);
@@ -350,7 +337,7 @@ TEST_F(BatchMaintenanceTest, FixBlocksZoomsPurgesAuditsAndRewritesTheNetworkTree
         EXPECT_DOUBLE_EQ(centre[0].toDouble(), 2.0);
         EXPECT_DOUBLE_EQ(centre[1].toDouble(), 1.0);
         EXPECT_DOUBLE_EQ(database->getSysVar(QStringLiteral("VIEWSIZE")).toDouble(), 2.0);
-        EXPECT_EQ(ezdxfErrors(file), 0);
+        EXPECT_EQ(EzdxfAuditErrors(file), 0);
     }
     EXPECT_EQ(readBytes(path(QStringLiteral("net/c.dxf"))), other);
     OdDbDatabase& working = *ACTIVE_DOCUMENT()->database();

@@ -18,6 +18,7 @@
 #include "src/model/DrawingAccess.h"
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
+#include "tests/support/EzdxfAudit.h"
 
 namespace {
 
@@ -386,11 +387,8 @@ TEST(MasterBlockVxhost, AnswerImportAndSaveThroughTheHost)
     EXPECT_EQ(ask[1].string(), QStringLiteral("N"));
     EXPECT_TRUE(saved->getRegAppTableId().openObjectAs<OdDbRegAppTable>()->has(QStringLiteral("RUR_VX_MESTRE_ATT")));
 
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {"-c", "import sys, ezdxf; d = ezdxf.readfile(sys.argv[1]); print(len(d.audit().errors))", path});
-    if (python.waitForFinished(60000) && python.exitCode() == 0)
-        EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray("0"));
+    QString problems;
+    EXPECT_EQ(EzdxfAuditErrors(path, &problems), 0) << problems.toStdString();
 }
 
 }  // namespace
