@@ -10,6 +10,7 @@
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdError.h"
+#include "src/model/PlainText.h"
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
 #include "src/pages/GoToObject.h"
@@ -38,29 +39,6 @@ std::vector<ShownAttribute> attributesOf(const OdDbBlockReference& reference)
     return attributes;
 }
 
-// The text standing where the definition showed the reference's value.
-OdDbEntityPtr textFor(const OdDbAttributeDefinition& definition, const QString& value)
-{
-    auto text = OdDbText::createObject();
-    text->setPropertiesFrom(definition);
-    text->setPosition(definition.position());
-    text->setAlignmentPoint(definition.alignmentPoint());
-    text->setTextString(value);
-    if (definition.height() != 0)
-        text->setHeight(definition.height());
-    text->setHorizontalMode(definition.horizontalMode());
-    text->setVerticalMode(definition.verticalMode());
-    text->setNormal(definition.normal());
-    text->setOblique(definition.oblique());
-    text->setRotation(definition.rotation());
-    text->setTextStyle(definition.textStyle());
-    text->setThickness(definition.thickness());
-    text->setWidthFactor(definition.widthFactor());
-    text->mirrorInX(definition.isMirroredInX());
-    text->mirrorInY(definition.isMirroredInY());
-    return text;
-}
-
 void takeExploded(const OdDbBlockReference& reference, std::vector<OdDbEntityPtr>& taken)
 {
     const std::vector<ShownAttribute> attributes = attributesOf(reference);
@@ -77,7 +55,7 @@ void takeExploded(const OdDbBlockReference& reference, std::vector<OdDbEntityPtr
             if (attribute.tag != definition->tag())
                 continue;
             if (!attribute.invisible && !attribute.value.isEmpty())
-                taken.push_back(textFor(*definition, attribute.value));
+                taken.push_back(PlainTextLike(*definition, attribute.value));
             break;
         }
     }

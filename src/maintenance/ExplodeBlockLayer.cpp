@@ -7,34 +7,13 @@
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "src/model/PlainText.h"
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
 
 namespace vx {
 
 namespace {
-
-// A plain text standing where the attribute (or constant definition) showed its value.
-OdDbEntityPtr textLike(const OdDbText& shown, const QString& value)
-{
-    auto text = OdDbText::createObject();
-    text->setPropertiesFrom(shown);
-    text->setPosition(shown.position());
-    text->setAlignmentPoint(shown.alignmentPoint());
-    text->setTextString(value);
-    text->setHeight(shown.height());
-    text->setRotation(shown.rotation());
-    text->setWidthFactor(shown.widthFactor());
-    text->setOblique(shown.oblique());
-    text->setThickness(shown.thickness());
-    text->setTextStyle(shown.textStyle());
-    text->setHorizontalMode(shown.horizontalMode());
-    text->setVerticalMode(shown.verticalMode());
-    text->setNormal(shown.normal());
-    text->mirrorInX(shown.isMirroredInX());
-    text->mirrorInY(shown.isMirroredInY());
-    return text;
-}
 
 // The reference's pieces, or false when its block holds something that cannot be placed.
 bool piecesOf(const OdDbBlockReference& reference, std::vector<OdDbEntityPtr>& pieces)
@@ -45,7 +24,7 @@ bool piecesOf(const OdDbBlockReference& reference, std::vector<OdDbEntityPtr>& p
     for (const OdDbEntityPtr& part : parts) {
         if (const auto definition = part.cast<OdDbAttributeDefinition>()) {
             if (definition->isConstant() && !definition->isInvisible() && !definition->textString().isEmpty())
-                pieces.push_back(textLike(*definition, definition->textString()));
+                pieces.push_back(PlainTextLike(*definition, definition->textString()));
             continue;
         }
         pieces.push_back(part);
@@ -53,7 +32,7 @@ bool piecesOf(const OdDbBlockReference& reference, std::vector<OdDbEntityPtr>& p
     for (const OdDbObjectId& id : reference.attributeIds()) {
         const auto attribute = id.openObjectAs<OdDbAttribute>();
         if (!attribute->isInvisible() && attribute->isVisible() && !attribute->textString().isEmpty())
-            pieces.push_back(textLike(*attribute, attribute->textString()));
+            pieces.push_back(PlainTextLike(*attribute, attribute->textString()));
     }
     return true;
 }
