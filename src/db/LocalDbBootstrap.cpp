@@ -29,7 +29,6 @@ QString installerParameters(const QString& package, const QString& switches)
     return QStringLiteral("/qn /i \"") + GetLocation() + package + QLatin1Char('"') + switches;
 }
 
-
 }  // namespace
 
 QString SqlDataFolder() { return GetNetworkVX() + QStringLiteral("Dados\\SQL\\"); }
