@@ -45,6 +45,24 @@ OdDbObjectIdArray blocksNamed(OdDbDatabase& database, const QStringList& names)
     return blocks;
 }
 
+// Visits every attribute of the model-space references to the blocks named, block
+// by block in the order of the names, each block's references in drawing order.
+template <class Visit>
+void forEachAttributeShownBy(OdDbDatabase& database, const QStringList& names, Visit visit)
+{
+    const auto byBlock = referencesByBlock(database);
+    for (const OdDbObjectId& block : blocksNamed(database, names)) {
+        const auto found = byBlock.find(block);
+        if (found == byBlock.end())
+            continue;
+        for (const OdDbObjectId& referenceId : found->second) {
+            const auto reference = referenceId.openObjectAs<OdDbBlockReference>();
+            for (const OdDbObjectId& attributeId : reference->attributeIds())
+                visit(attributeId.openObjectAs<OdDbAttribute>());
+        }
+    }
+}
+
 QStringList textItems(const OdDbObject& object, const QString& application)
 {
     QStringList texts;
@@ -198,28 +216,18 @@ int ExportMaster(OdDbDatabase& database)
     if (masterId.isNull())
         return 0;
     const MasterRecords records = ReadMasterRecords(*masterId.openObjectAs<OdDbBlockReference>());
-    const auto byBlock = referencesByBlock(database);
     int changes = 0;
-    for (const OdDbObjectId& block : blocksNamed(database, MasterTargetNames(LayerPrefixes(database)))) {
-        const auto found = byBlock.find(block);
-        if (found == byBlock.end())
-            continue;
-        for (const OdDbObjectId& referenceId : found->second) {
-            const auto reference = referenceId.openObjectAs<OdDbBlockReference>();
-            for (const OdDbObjectId& attributeId : reference->attributeIds()) {
-                const auto attribute = attributeId.openObjectAs<OdDbAttribute>();
-                for (const CEAtributo& record : records) {
-                    if (attribute->tag() != record.tag)
-                        continue;
-                    if (attribute->textString() == record.text && attribute->isInvisible() == record.flag)
-                        continue;
-                    attribute->upgradeOpen();
-                    attribute->setTextString(record.text);
-                    ++changes;
-                }
-            }
+    forEachAttributeShownBy(database, MasterTargetNames(LayerPrefixes(database)), [&](const auto& attribute) {
+        for (const CEAtributo& record : records) {
+            if (attribute->tag() != record.tag)
+                continue;
+            if (attribute->textString() == record.text && attribute->isInvisible() == record.flag)
+                continue;
+            attribute->upgradeOpen();
+            attribute->setTextString(record.text);
+            ++changes;
         }
-    }
+    });
     recordApplied(database, masterId, records);
     return changes;
 }
@@ -240,22 +248,12 @@ int ImportMaster(OdDbDatabase& database)
     for (const QString& p : LayerPrefixes(database))
         names << QStringLiteral("SELO_") + p << QStringLiteral("IDENTIFY_") + p;
     QHash<QString, QStringList> shown;   // by exact tag, distinct values in the order met
-    const auto byBlock = referencesByBlock(database);
-    for (const OdDbObjectId& block : blocksNamed(database, names)) {
-        const auto found = byBlock.find(block);
-        if (found == byBlock.end())
-            continue;
-        for (const OdDbObjectId& referenceId : found->second) {
-            const auto reference = referenceId.openObjectAs<OdDbBlockReference>();
-            for (const OdDbObjectId& attributeId : reference->attributeIds()) {
-                const auto attribute = attributeId.openObjectAs<OdDbAttribute>();
-                QStringList& values = shown[attribute->tag()];
-                const QString value = attribute->textString().trimmed();
-                if (!values.contains(value))
-                    values << value;
-            }
-        }
-    }
+    forEachAttributeShownBy(database, names, [&](const auto& attribute) {
+        QStringList& values = shown[attribute->tag()];
+        const QString value = attribute->textString().trimmed();
+        if (!values.contains(value))
+            values << value;
+    });
 
     int changed = 0;
     for (CEAtributo& record : records) {

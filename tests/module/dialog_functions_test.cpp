@@ -10,17 +10,9 @@
 #include "platform/win/ShellExecute.h"
 #include "src/module/FileDialog.h"
 #include "src/module/Handlers.h"
+#include "tests/module/RecordedStatus.h"
 
 namespace {
-
-// The status the last wrapped handler returned (the interpreter does not show it).
-int g_lastStatus = 0;
-template <FunctionHandler handler>
-int recordingStatus()
-{
-    g_lastStatus = handler();
-    return g_lastStatus;
-}
 
 class DialogFunctionsTest : public ::testing::Test {
 protected:

@@ -17,16 +17,9 @@
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
+#include "tests/module/RecordedStatus.h"
 
 namespace {
-
-int g_lastStatus = 0;
-template <FunctionHandler handler>
-int recordingStatus()
-{
-    g_lastStatus = handler();
-    return g_lastStatus;
-}
 
 // (ename_of "handle"): a list holding the entity name of that handle.
 int enameOf()
