@@ -16,6 +16,7 @@
 #include "src/settings/Messages.h"
 #include "src/settings/Settings.h"
 #include "tests/support/EzdxfAudit.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,8 +122,6 @@ protected:
     {
         ASSERT_TRUE(m_root.isValid());
         ASSERT_TRUE(m_programData.isValid());
-        m_savedProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", m_programData.path().toUtf8());
         host::CreateHost();
         host::CloseAllDocuments();
         host::OpenDocument();
@@ -144,14 +143,13 @@ protected:
         win::SetShellLauncher(m_previousLauncher);
         win::ClearAnswers();
         host::CloseAllDocuments();
-        qputenv("PROGRAMDATA", m_savedProgramData);
     }
 
     QString path(const QString& relative) const { return m_root.filePath(relative); }
 
     QTemporaryDir m_root;
     QTemporaryDir m_programData;
-    QByteArray m_savedProgramData;
+    ScopedEnvironmentVariable m_programDataVariable{"PROGRAMDATA", m_programData.path()};
     QList<int> m_exits;
     std::vector<win::ShellRequest> m_launches;
     win::ExitHandler m_previousExit;

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStorageInfo>
 
+#include <optional>
+
 #include "platform/host/HostKernel.h"
 #include "platform/oda/OdDbAttributeDefinition.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
@@ -18,6 +20,7 @@
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
 #include "tests/db/DbFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
-        qputenv("XDG_DATA_HOME", (folder.path() + QStringLiteral("/data")).toUtf8());
+        m_trashHome.emplace("XDG_DATA_HOME", folder.path() + QStringLiteral("/data"));
         ASSERT_TRUE(buildFrom(QString::fromLatin1(kCatalogue)));
         host::CreateHost();
         host::CloseAllDocuments();
@@ -56,7 +59,7 @@ protected:
         EXPECT_EQ(win::PendingAnswers(), 0);
         win::ClearAnswers();
         host::CloseAllDocuments();
-        qunsetenv("XDG_DATA_HOME");
+        m_trashHome.reset();
         DbFixture::TearDown();
     }
 
@@ -140,6 +143,7 @@ protected:
 
     QString m_network;
     QString m_seen;
+    std::optional<ScopedEnvironmentVariable> m_trashHome;   // the recycle bin goes under the test's folder
 };
 
 TEST_F(BlockLibraryTest, MovesOnlyWhatNothingNamesToTheRecycleBin)
@@ -172,8 +176,9 @@ TEST_F(BlockLibraryTest, MovesOnlyWhatNothingNamesToTheRecycleBin)
     EXPECT_TRUE(statements.contains(
         QStringLiteral("SELECT DWG_EXTERN FROM BDUSER WHERE NOT DWG_EXTERN IS NULL AND NOT DWG_EXTERN = ''")));
     EXPECT_TRUE(statements.filter(QStringLiteral("DROP")).isEmpty());
-    if (QStorageInfo(folder.path()).rootPath() == QStorageInfo(QDir::homePath()).rootPath())
+    if (QStorageInfo(folder.path()).rootPath() == QStorageInfo(QDir::homePath()).rootPath()) {
         EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("/data/Trash/files/ORFAO.dwg")));
+    }
 
     // Once the catalogue stops naming RELE, its Z_VX_ copy goes too; AUXILIAR and
     // PROFUNDO were named only through RELE.

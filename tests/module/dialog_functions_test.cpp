@@ -11,6 +11,7 @@
 #include "src/module/FileDialog.h"
 #include "src/module/Handlers.h"
 #include "tests/module/RecordedStatus.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_temp.isValid());
-        m_savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_temp.path().toUtf8());
         host::CreateHost();
         host::CloseAllDocuments();
         host::OpenDocument();
@@ -38,10 +37,6 @@ protected:
         win::ClearAnswers();
         win::SetShellLauncher({});
         host::CloseAllDocuments();
-        if (m_savedTmp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_savedTmp);
     }
 
     QString log() const
@@ -51,7 +46,7 @@ protected:
     }
 
     QTemporaryDir m_temp;
-    QByteArray m_savedTmp;
+    ScopedEnvironmentVariable m_tmpdir{"TMPDIR", m_temp.path()};
     long m_liveBefore = 0;
 };
 

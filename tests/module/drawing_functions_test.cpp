@@ -18,6 +18,7 @@
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
 #include "tests/module/RecordedStatus.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -45,8 +46,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_temp.isValid());
-        m_savedProgramData = qgetenv("PROGRAMDATA");
-        qputenv("PROGRAMDATA", m_temp.path().toUtf8());
         host::CreateHost();
         host::CloseAllDocuments();
         m_document = host::OpenDocument();
@@ -60,10 +59,6 @@ protected:
         EXPECT_EQ(resbufLiveCount(), m_liveBefore) << "a chain was not released";
         win::ClearAnswers();
         host::CloseAllDocuments();
-        if (m_savedProgramData.isEmpty())
-            qunsetenv("PROGRAMDATA");
-        else
-            qputenv("PROGRAMDATA", m_savedProgramData);
     }
 
     static void defineFunctions()
@@ -126,7 +121,7 @@ protected:
     static uint16_t documentCount() { return GetFxSystemServices()->documentManager()->documentCount(); }
 
     QTemporaryDir m_temp;
-    QByteArray m_savedProgramData;
+    ScopedEnvironmentVariable m_programData{"PROGRAMDATA", m_temp.path()};
     CFxDocument* m_document = nullptr;
     long m_liveBefore = 0;
 };

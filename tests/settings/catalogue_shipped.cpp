@@ -11,6 +11,7 @@
 #include "src/settings/CatalogueLoader.h"
 #include "src/settings/CatalogueSources.h"
 #include "src/settings/Messages.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -26,27 +27,6 @@ QList<int> usedNumbers()
             numbers << n;
     return numbers;
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
-    {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, saved_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray saved_;
-};
 
 }  // namespace
 
@@ -106,8 +86,8 @@ TEST(MessageText, ReadsTheInstalledCatalogueInTheSettingsLanguage)
     QTemporaryDir programData;
     QTemporaryDir temp;
     ASSERT_TRUE(programData.isValid() && temp.isValid());
-    const ScopedEnv noSettingsFile("PROGRAMDATA", programData.path());   // IdiomaMenuSel absent
-    const ScopedEnv logFolder("TMPDIR", temp.path());
+    const ScopedEnvironmentVariable noSettingsFile("PROGRAMDATA", programData.path());   // IdiomaMenuSel absent
+    const ScopedEnvironmentVariable logFolder("TMPDIR", temp.path());
 
     if (!QFile::exists(win::ToNativePath(CatalogueFile(QStringLiteral("VXUTIL")))))
         GTEST_SKIP() << "the catalogue is copied beside the tests by the build";

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Files.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ TEST(RecycleBin, MovesIntoTheTrashOfTheDataFolderAndNeverIntoTheCurrentFolder)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
-    const QString savedCurrent = QDir::currentPath();
-    // The data folder does not exist yet; the current folder is one we can watch.
-    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("no/data/yet")).toUtf8());
-    QDir().mkpath(folder.filePath(QStringLiteral("cwd")));
-    QDir::setCurrent(folder.filePath(QStringLiteral("cwd")));
-
     const QString file = folder.filePath(QStringLiteral("lib/OLD.dwg"));
     QDir().mkpath(folder.filePath(QStringLiteral("lib")));
     QFile out(file);
@@ -29,19 +23,24 @@ TEST(RecycleBin, MovesIntoTheTrashOfTheDataFolderAndNeverIntoTheCurrentFolder)
     out.write("x");
     out.close();
 
-    const bool moved = win::MoveToRecycleBin(QDir::toNativeSeparators(file).replace(QLatin1Char('/'), QLatin1Char('\\')));
-    QDir::setCurrent(savedCurrent);
-    if (savedData.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", savedData);
+    bool moved = false;
+    {
+        // The data folder does not exist yet; the current folder is one we can watch.
+        const ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", folder.filePath(QStringLiteral("no/data/yet")));
+        const QString savedCurrent = QDir::currentPath();
+        QDir().mkpath(folder.filePath(QStringLiteral("cwd")));
+        QDir::setCurrent(folder.filePath(QStringLiteral("cwd")));
+        moved = win::MoveToRecycleBin(QDir::toNativeSeparators(file).replace(QLatin1Char('/'), QLatin1Char('\\')));
+        QDir::setCurrent(savedCurrent);
+    }
 
     EXPECT_TRUE(QDir(folder.filePath(QStringLiteral("cwd"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
     if (moved) {
         EXPECT_FALSE(QFile::exists(file));
         // On the home's file system the trash is the data folder's; elsewhere the volume's own.
-        if (QStorageInfo(folder.path()).rootPath() == QStorageInfo(QDir::homePath()).rootPath())
+        if (QStorageInfo(folder.path()).rootPath() == QStorageInfo(QDir::homePath()).rootPath()) {
             EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("no/data/yet/Trash/files/OLD.dwg"))));
+        }
     } else {
         EXPECT_TRUE(QFile::exists(file));   // a move that fails leaves the file where it was
     }
