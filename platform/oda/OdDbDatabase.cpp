@@ -25,6 +25,13 @@ OdDbDatabase::~OdDbDatabase()
     }
 }
 
+void OdDbDatabase::lendTextRaw(const char* begin, size_t size)
+{
+    Q_ASSERT(begin >= m_lentText.constData() && begin + size <= m_lentText.constData() + m_lentText.size());
+    // the reader lends only what it will not read again, and nobody else reads the text
+    m_arena.lend(const_cast<char*>(begin), size);
+}
+
 OdDbStub* OdDbDatabase::stubFor(OdDbHandle handle)
 {
     if (handle.isNull())

@@ -80,6 +80,12 @@ public:
         object->useArena(m_arena);
         return object;
     }
+    // Lets the objects read from a text take the memory of the parts the reader has
+    // finished with: the database holds the text from now on, and the reader lends its
+    // parts to lendTextRaw() as it goes.
+    void holdLentTextRaw(const QByteArray& text) { m_lentText = text; }
+    void lendTextRaw(const char* begin, size_t size);
+    void releaseUnusedLentTextRaw() { m_arena.releaseUnusedLent(); }
     OdDbStub* stubFor(OdDbHandle handle);   // makes the slot when missing
     void reserveHandles(size_t count) { m_byHandle.reserve(count); }
     OdDbHandle handseed() const { return m_handseed; }
@@ -110,6 +116,7 @@ public:
     const Stubs& stubsRaw() const { return m_stubs; }
 
 private:
+    QByteArray m_lentText;     // before the arena: objects may lie in it
     OdDbObjectArena m_arena;   // before the stubs: the objects in it go first
     Stubs m_stubs{OdDbArenaAllocator<OdDbStub>(m_arena)};   // in the arena too: a large drawing has hundreds of thousands
     OdDbHandleIndex m_byHandle;

@@ -14,7 +14,8 @@ constexpr size_t kSmallBackingStep = 64 * 1024;
 OdDbObjectArena::~OdDbObjectArena()
 {
     for (const Block& block : m_blocks)
-        std::free(block.begin);
+        if (!block.lent)
+            std::free(block.begin);
 }
 
 void OdDbObjectArena::makeRoom(size_t size)
@@ -30,6 +31,10 @@ void OdDbObjectArena::makeRoom(size_t size)
 
 void OdDbObjectArena::addBlock(size_t atLeast)
 {
+    if (m_nextLent < m_lent.size() && m_lent[m_nextLent].size >= atLeast) {
+        use(m_lent[m_nextLent++], 0);   // backed already
+        return;
+    }
     size_t size = std::max(m_nextBlockSize, atLeast);
     m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlock);
     // a small drawing would fill only part of its first huge page, and a huge page is
@@ -42,14 +47,46 @@ void OdDbObjectArena::addBlock(size_t atLeast)
         throw std::bad_alloc();
     if (huge)
         odAdviseHugePages(begin, size);
-    const Block block{begin, size};
+    const Block block{begin, size, false};
+    remember(block);
+    use(block, huge ? kHugePage : kSmallBackingStep);
+}
+
+void OdDbObjectArena::remember(const Block& block)
+{
     m_blocks.insert(std::upper_bound(m_blocks.begin(), m_blocks.end(), block,
                                      [](const Block& a, const Block& b) { return std::less<>()(a.begin, b.begin); }),
                     block);
-    m_next = begin;
-    m_end = begin;
-    m_blockEnd = begin + size;
-    m_backingStep = huge ? kHugePage : kSmallBackingStep;
+}
+
+void OdDbObjectArena::use(const Block& block, size_t backingStep)
+{
+    m_next = block.begin;
+    m_end = backingStep ? block.begin : block.begin + block.size;
+    m_blockEnd = block.begin + block.size;
+    m_backingStep = backingStep;
+}
+
+void OdDbObjectArena::lend(char* begin, size_t size)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(begin);
+    const uintptr_t aligned = (at + kAlignment - 1) & ~uintptr_t(kAlignment - 1);
+    if (size <= aligned - at)
+        return;
+    const Block block{reinterpret_cast<char*>(aligned), size - (aligned - at), true};
+    remember(block);
+    m_lent.push_back(block);
+}
+
+void OdDbObjectArena::releaseUnusedLent()
+{
+    for (size_t i = m_nextLent; i < m_lent.size(); ++i)
+        odReleasePages(m_lent[i].begin, m_lent[i].size);
+    const bool currentLent = m_backingStep == 0 && m_next;
+    if (currentLent)
+        odReleasePages(m_next, size_t(m_blockEnd - m_next));
+    m_lent.clear();
+    m_nextLent = 0;
 }
 
 bool OdDbObjectArena::owns(const void* object) const

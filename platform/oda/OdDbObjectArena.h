@@ -4,7 +4,9 @@
 // with the drawing; the large ones ask the system for huge pages, which a drawing of
 // hundreds of megabytes fills far faster than small pages. A block is backed with
 // memory a step at a time ahead of use, not a fault per page and not all at once, so a
-// drawing holds little more than it fills.
+// drawing holds little more than it fills. Memory lent by a reader (the part of the
+// file's text it has finished with) is used before new memory is taken: it is backed
+// already, and new memory would cost the system a page-clearing first.
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -31,6 +33,12 @@ public:
     // Whether the object lies in this arena's memory.
     bool owns(const void* object) const;
 
+    // Lends the arena memory it does not own, for objects to be made in later; its owner
+    // keeps it until the arena is gone.
+    void lend(char* begin, size_t size);
+    // Gives the system back the pages of lent memory that no object has taken.
+    void releaseUnusedLent();
+
 private:
     static constexpr size_t kAlignment = alignof(std::max_align_t);
     void makeRoom(size_t size);
@@ -39,8 +47,13 @@ private:
     struct Block {
         char* begin;
         size_t size;
+        bool lent;   // not the arena's to free
     };
+    void remember(const Block& block);
+    void use(const Block& block, size_t backingStep);
     std::vector<Block> m_blocks;   // by address, for owns()
+    std::vector<Block> m_lent;     // lent and not yet used, in the order lent
+    size_t m_nextLent = 0;
     char* m_next = nullptr;
     char* m_end = nullptr;        // of the part of the current block backed so far
     char* m_blockEnd = nullptr;

@@ -64,35 +64,42 @@ Made<OdDbEntity> newEntity(OdDbDatabase& db, std::string_view type, bool& raw)
     return make<OdDbRawEntity>(db, latin(type));
 }
 
-// The text a reader has finished with, given back to the system as reading goes on when
-// the reader holds the only copy: the pages of a large file then serve the objects made
-// from it, instead of the objects taking fresh memory beside the whole file.
+// The text a reader has finished with, lent to the database for the objects made from
+// it when the reader holds the only copy: the pages of a large file then serve the
+// objects, instead of the objects taking fresh memory beside the whole file.
 class ConsumedText {
 public:
-    ConsumedText(std::string_view text, bool releasable)
-        : m_released(text.data()), m_nextRelease(releasable ? text.data() + kStep : text.data() + text.size() + 1)
-    {
-    }
+    // db: the database to lend to; null when the text is not the reader's to lend
+    ConsumedText(std::string_view text, OdDbDatabase* db) : m_db(db), m_lentUpTo(text.data()), m_end(text.data() + text.size()) {}
     // Nothing before at will be read again.
     void consumedUpTo(const char* at)
     {
-        if (at < m_nextRelease)
+        if (!m_db || size_t(at - m_lentUpTo) < kStep)
             return;
-        odReleaseHugePages(m_released, size_t(at - m_released));
-        m_released = at;
-        m_nextRelease = at + kStep;
+        m_db->lendTextRaw(m_lentUpTo, size_t(at - m_lentUpTo));
+        m_lentUpTo = at;
+    }
+    // The whole text is read: what no object took goes back to the system.
+    void finished()
+    {
+        if (!m_db)
+            return;
+        m_db->lendTextRaw(m_lentUpTo, size_t(m_end - m_lentUpTo));
+        m_lentUpTo = m_end;
+        m_db->releaseUnusedLentTextRaw();
     }
 
 private:
-    static constexpr size_t kStep = 4 * kOdHugePageSize;
-    const char* m_released;
-    const char* m_nextRelease;
+    static constexpr size_t kStep = 256 * 1024;
+    OdDbDatabase* m_db;
+    const char* m_lentUpTo;
+    const char* m_end;
 };
 
 class DxfReader {
 public:
-    DxfReader(OdDbDatabase& db, std::string_view text, bool ascii, const QString& name, bool releasable)
-        : m_db(db), m_in(db, name), m_tokens(text, m_in), m_consumed(text, releasable)
+    DxfReader(OdDbDatabase& db, std::string_view text, bool ascii, const QString& name, bool lend)
+        : m_db(db), m_in(db, name), m_tokens(text, m_in), m_consumed(text, lend ? &db : nullptr)
     {
         m_in.setAsciiOnly(ascii);
     }
@@ -127,6 +134,7 @@ public:
         }
         if (!sawEof && !m_sawSection)
             m_in.fail(m_tokens.line(), QStringLiteral("no DXF section found"));
+        m_consumed.finished();
         finish();
     }
 
@@ -685,8 +693,10 @@ std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& na
     auto db = std::make_unique<OdDbDatabase>();
     db->reserveHandles(size_t(text.size()) / 128);   // an object takes 150 to 300 bytes of DXF
     db->setVersionRaw(QString());
-    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), ascii, name,
-                     releasable || text.constData() != bytes.constData());
+    const bool lend = releasable || text.constData() != bytes.constData();
+    if (lend)
+        db->holdLentTextRaw(text);
+    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), ascii, name, lend);
     reader.read();
     if (db->originalFileVersion().isEmpty() || odDxfVersionNumber(db->originalFileVersion()) == 0)
         db->setVersionRaw(QStringLiteral("AC1009"));   // no version variable: the oldest

@@ -101,24 +101,34 @@ TEST(DxfReading, SequenceEndsGetHandlesWhereTheFileGaveNone)
     }
 }
 
-// A large file's text is given back to the system while it is read: every object read
-// from it, the last ones included, keeps all its values.
-TEST(DxfReading, LargeFileReadFromDiskKeepsEveryValue)
+// A large file's text is lent, piece by piece, to the objects read from it: every
+// object, the last ones included, keeps all its values, and an error late in the file
+// leaves nothing behind (the objects made until then lie in the text).
+QByteArray largePointText(int i) { return QByteArray("value-") + QByteArray::number(i) + QByteArray(30, 'x'); }
+
+// About 110 bytes a point: many times the piece lent at once. The last point's x is
+// lastValue.
+QString writeLargePointsFile(const QTemporaryDir& dir, int points, const QByteArray& lastValue)
 {
-    constexpr int kPoints = 200000;   // about 25 MB, many times the piece given back at once
-    const auto text = [](int i) { return QByteArray("value-") + QByteArray::number(i) + QByteArray(30, 'x'); };
     QByteArray dxf = "  0\nSECTION\n  2\nENTITIES\n";
-    dxf.reserve(kPoints * 110);
-    for (int i = 0; i < kPoints; ++i)
+    dxf.reserve(points * 110);
+    for (int i = 0; i < points; ++i)
         dxf += "  0\nPOINT\n  5\n" + QByteArray::number(0x100 + i, 16) + "\n 10\n" + QByteArray::number(i) + ".5\n 20\n0\n1001\nACAD\n1000\n"
-               + text(i) + "\n";
-    dxf += "  0\nENDSEC\n  0\nEOF\n";
-    QTemporaryDir dir;
+               + largePointText(i) + "\n";
+    dxf += "  0\nPOINT\n  5\nFFFFF\n 10\n" + lastValue + "\n  0\nENDSEC\n  0\nEOF\n";   // one more point, its x given
     const QString path = dir.filePath(QStringLiteral("large.dxf"));
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(dxf), dxf.size());
-    file.close();
+    if (!file.open(QIODevice::WriteOnly) || file.write(dxf) != dxf.size())
+        return {};
+    return path;
+}
+
+TEST(DxfReading, LargeFileReadFromDiskKeepsEveryValue)
+{
+    constexpr int kPoints = 200000;   // about 22 MB
+    QTemporaryDir dir;
+    const QString path = writeLargePointsFile(dir, kPoints, "1.0");
+    ASSERT_FALSE(path.isEmpty());
 
     const std::unique_ptr<OdDbDatabase> db = odReadDrawing(path);
     for (int i = 0; i < kPoints; ++i) {
@@ -128,6 +138,23 @@ TEST(DxfReading, LargeFileReadFromDiskKeepsEveryValue)
         ASSERT_EQ(point->position().x, i + 0.5) << i;
         const OdDbTypedValues xdata = point->xData(QStringLiteral("ACAD"));
         ASSERT_EQ(xdata.size(), 2u) << i;
-        ASSERT_EQ(xdata[1].string(), QString::fromLatin1(text(i))) << i;
+        ASSERT_EQ(xdata[1].string(), QString::fromLatin1(largePointText(i))) << i;
+    }
+}
+
+TEST(DxfReading, ErrorLateInALargeFileNamesItsLine)
+{
+    constexpr int kPoints = 20000;
+    QTemporaryDir dir;
+    const QString path = writeLargePointsFile(dir, kPoints, "not-a-number");
+    ASSERT_FALSE(path.isEmpty());
+    try {
+        odReadDrawing(path);
+        FAIL() << "a bad number was read";
+    } catch (const OdError& error) {
+        // 12 lines a point after the 4 of the section's start; the last point's x is its
+        // sixth line
+        const int line = 4 + 12 * kPoints + 6;
+        EXPECT_TRUE(error.description().contains(QStringLiteral("line %1:").arg(line))) << error.description().toStdString();
     }
 }

@@ -196,12 +196,14 @@ TEST(Operations, WblockCloneObjectsBringsRecordsReplacingOrKeepingDuplicates)
 
 // A drawing that is read keeps XData, vertices and attribute lists in its own memory,
 // which goes with it: copies into another drawing must hold their own. The drawing is
-// large enough that the copied objects lie in memory given back to the system when it
-// goes, so a copy still pointing there would fault.
+// read from a file large enough that the copied objects lie in the file's text, which
+// is given back to the system when the drawing goes, so a copy still pointing there
+// would fault.
 TEST(Operations, CopiesOfReadObjectsOutliveTheDrawingTheyWereReadFrom)
 {
     std::unique_ptr<OdDbDatabase> source;
     OdDbHandle lastReference, polylineHandle;
+    QTemporaryDir dir;
     {
         auto made = OdDbDatabase::createEmpty();
         const OdDbObjectId symbol = addSymbol(*made);
@@ -215,7 +217,9 @@ TEST(Operations, CopiesOfReadObjectsOutliveTheDrawingTheyWereReadFrom)
         polyline->addVertexAt(0, 1, 2);
         polyline->addVertexAt(1, 3, 4, 0.5);
         polylineHandle = block(made->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(polyline).handle();
-        source = odReadDxfData(odWriteDxfData(*made, QStringLiteral("AC1032")), QStringLiteral("large.dxf"));
+        const QString path = dir.filePath(QStringLiteral("large.dxf"));
+        odWriteDrawing(*made, path, QStringLiteral("AC1032"));
+        source = odReadDrawing(path);
     }
     const OdDbObjectId reference = source->getOdDbObjectId(lastReference);
     // changed after reading: the longer chain grows where the read one lies
