@@ -3,7 +3,7 @@
 // 1 with few gaps, so most live in a table indexed by the value itself (one pointer per
 // handle, no hashing); a handle far beyond the others goes to a hash map instead, so
 // that one odd handle in a file cannot make the table huge.
-#include "platform/oda/OdMemoryAdvice.h"
+#include "platform/oda/OdHugePageAllocator.h"
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -34,13 +34,8 @@ public:
         return stored;
     }
 
-    // Room for about this many handles without growing (a reader's estimate); the table
-    // of a large drawing lies in huge pages.
-    void reserve(size_t handles)
-    {
-        m_dense.reserve(handles);
-        odAdviseHugePages(m_dense.data(), m_dense.capacity() * sizeof(OdDbStub*));
-    }
+    // Room for about this many handles without growing (a reader's estimate).
+    void reserve(size_t handles) { m_dense.reserve(handles); }
 
 private:
     OdDbStub*& slot(uint64_t handle)
@@ -70,7 +65,7 @@ private:
         }
     }
 
-    std::vector<OdDbStub*> m_dense;
+    std::vector<OdDbStub*, OdHugePageAllocator<OdDbStub*>> m_dense;   // in huge pages when large
     std::unordered_map<uint64_t, OdDbStub*> m_sparse;
     uint64_t m_count = 0;
 };

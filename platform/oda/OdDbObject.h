@@ -149,7 +149,7 @@ template <class T> OdSmartPtr<T> OdDbObjectId::tryOpenObjectAs(OdDb::OpenMode mo
 // object, then its XData. Objects of a large drawing lie far apart in memory, and a
 // walk otherwise waits on each of them in turn. Always inlined: as a call the
 // compiler takes it for a function without effects and drops it.
-[[gnu::always_inline]] inline void odPrefetchAhead(const OdDbObjectIdArray& ids, size_t index)
+[[gnu::always_inline]] inline void odPrefetchAhead(std::span<const OdDbObjectId> ids, size_t index)
 {
     const size_t count = ids.size();
     const OdDbObjectId* at = ids.data();

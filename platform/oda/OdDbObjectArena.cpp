@@ -81,10 +81,10 @@ void OdDbObjectArena::lend(char* begin, size_t size)
 void OdDbObjectArena::releaseUnusedLent()
 {
     for (size_t i = m_nextLent; i < m_lent.size(); ++i)
-        odReleasePages(m_lent[i].begin, m_lent[i].size);
+        odReleaseHugePages(m_lent[i].begin, m_lent[i].size);
     const bool currentLent = m_backingStep == 0 && m_next;
     if (currentLent)
-        odReleasePages(m_next, size_t(m_blockEnd - m_next));
+        odReleaseHugePages(m_next, size_t(m_blockEnd - m_next));
     m_lent.clear();
     m_nextLent = 0;
 }

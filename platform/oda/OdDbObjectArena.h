@@ -36,7 +36,7 @@ public:
     // Lends the arena memory it does not own, for objects to be made in later; its owner
     // keeps it until the arena is gone.
     void lend(char* begin, size_t size);
-    // Gives the system back the pages of lent memory that no object has taken.
+    // Gives the system back the huge pages of lent memory that no object has taken.
     void releaseUnusedLent();
 
 private:

@@ -2,6 +2,7 @@
 // The identity of an object in a database. Copyable and hashable; stays valid (as
 // "erased") after the object is erased and null only when it names nothing at all.
 #include "platform/oda/OdDbHandle.h"
+#include "platform/oda/OdHugePageAllocator.h"
 #include "platform/oda/OdSmartPtr.h"
 #include <functional>
 
@@ -44,4 +45,5 @@ template <> struct std::hash<OdDbObjectId> {
     size_t operator()(const OdDbObjectId& id) const noexcept { return std::hash<const void*>()(id.stub()); }
 };
 
-using OdDbObjectIdArray = std::vector<OdDbObjectId>;
+// a block of a large drawing lists hundreds of thousands
+using OdDbObjectIdArray = std::vector<OdDbObjectId, OdHugePageAllocator<OdDbObjectId>>;

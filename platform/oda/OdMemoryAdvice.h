@@ -48,12 +48,10 @@ inline void odPopulateForWriting(void* begin, size_t size)
 #endif
 }
 
-// Gives the whole pages inside a range back to the system; they read as zeros
-// afterwards. For memory that will not be read again.
-inline void odReleasePages(const void* begin, size_t size)
+// Gives the whole huge pages inside a range back to the system; they read as zeros
+// afterwards. For memory that will not be read again. Smaller pieces are kept: a process
+// that reads drawing after drawing would take them back at a fault per page.
+inline void odReleaseHugePages(const void* begin, size_t size)
 {
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + kOdPageSize - 1) & ~uintptr_t(kOdPageSize - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + size) & ~uintptr_t(kOdPageSize - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    odAdviseWholeHugePages(begin, size, MADV_DONTNEED);
 }

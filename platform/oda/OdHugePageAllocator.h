@@ -1,0 +1,47 @@
+#pragma once
+// A standard allocator for containers that may grow to megabytes while a drawing is read
+// (object id lists, the handle table): an allocation of a huge page or more is aligned
+// to huge pages and asks for them, so it is backed a fault per 2 MiB instead of a fault
+// per 4 KiB page; smaller ones are plain heap memory.
+#include "platform/oda/OdMemoryAdvice.h"
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+template <class T>
+class OdHugePageAllocator {
+public:
+    using value_type = T;
+    OdHugePageAllocator() = default;
+    template <class U>
+    OdHugePageAllocator(const OdHugePageAllocator<U>&) {}
+
+    T* allocate(size_t count)
+    {
+        if (!isHuge(count))
+            return std::allocator<T>().allocate(count);
+        const size_t size = roundedUp(count);
+        void* memory = std::aligned_alloc(kOdHugePageSize, size);
+        if (!memory)
+            throw std::bad_alloc();
+        odAdviseHugePages(memory, size);
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* items, size_t count)
+    {
+        if (isHuge(count))
+            std::free(items);
+        else
+            std::allocator<T>().deallocate(items, count);
+    }
+    friend bool operator==(const OdHugePageAllocator&, const OdHugePageAllocator&) { return true; }
+
+private:
+    static bool isHuge(size_t count) { return count >= kOdHugePageSize / sizeof(T); }
+    static size_t roundedUp(size_t count)
+    {
+        if (count > (SIZE_MAX - kOdHugePageSize) / sizeof(T))
+            throw std::bad_alloc();
+        return (count * sizeof(T) + kOdHugePageSize - 1) & ~(kOdHugePageSize - 1);
+    }
+};
