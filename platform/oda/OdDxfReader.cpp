@@ -20,6 +20,7 @@
 #include "platform/oda/OdDbXrecord.h"
 #include "platform/oda/OdDrawingStructure.h"
 #include "platform/oda/OdDxfTokenizer.h"
+#include "platform/oda/OdHugePageAllocator.h"
 #include "platform/oda/OdMemoryAdvice.h"
 #include <QFile>
 #include <QFileInfo>
@@ -625,7 +626,7 @@ private:
     Tags m_tags;
     bool m_sawSection = false;
     OdDbBlockTableRecord* m_spaces[2] = {nullptr, nullptr};   // model, paper
-    std::vector<OdDbBlockReference*> m_references;            // their blocks are found at the end
+    std::vector<OdDbBlockReference*, OdHugePageAllocator<OdDbBlockReference*>> m_references;   // their blocks are found at the end
     std::vector<OdDbObject*> m_sequenceEndsToNumber;
 };
 
@@ -640,7 +641,7 @@ bool isDwg(const QByteArray& data)
     return true;
 }
 
-// Every file is scanned before it is read: 32 bytes at a time, one test per block.
+// Whether a file before 2007 is all ASCII: 32 bytes at a time, one test per block.
 bool isAscii(const QByteArray& data)
 {
     const char* bytes = data.constData();
@@ -658,22 +659,32 @@ bool isAscii(const QByteArray& data)
     return true;
 }
 
-// Files before 2007 are in the drawing's code page (Windows-1252 here) unless they are
-// valid UTF-8 already, as some programs write them.
-QByteArray asUtf8(const QByteArray& data, bool ascii)
+// The version $ACADVER names ("AC1015" -> 1015), looked for in the first section (the
+// header, when there is one) only; 0 when there is none.
+int headerVersion(const QByteArray& data)
 {
-    if (ascii)
+    const qsizetype firstEnd = data.indexOf("ENDSEC");
+    const QByteArray head = QByteArray::fromRawData(data.constData(), firstEnd < 0 ? data.size() : firstEnd);
+    const qsizetype at = head.indexOf("$ACADVER");
+    if (at < 0)
+        return 0;
+    const qsizetype ac = head.indexOf("AC", at + 8);
+    return ac < 0 || ac > at + 40 ? 0 : head.mid(ac + 2, 4).toInt();
+}
+
+// The text as UTF-8, and whether it is all ASCII. Files from 2007 on are UTF-8 and are
+// taken as they are, without a pass over the whole text: their texts are decoded one by
+// one. Older files are in the drawing's code page (Windows-1252 here) unless they are
+// valid UTF-8 already, as some programs write them.
+QByteArray asUtf8(const QByteArray& data, bool& ascii)
+{
+    const int version = headerVersion(data);
+    ascii = version < 1021 && isAscii(data);
+    if (ascii || version >= 1021)
         return data;
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), int(data.size()), &state);
-    const int version = [&] {
-        const int at = data.indexOf("$ACADVER");
-        if (at < 0)
-            return 0;
-        const int ac = data.indexOf("AC", at + 8);
-        return ac < 0 || ac > at + 40 ? 0 : data.mid(ac + 2, 4).toInt();
-    }();
-    if (state.invalidChars == 0 || version >= 1021)
+    if (state.invalidChars == 0)
         return data;
     return QTextCodec::codecForName("Windows-1252")->toUnicode(data).toUtf8();
 }
@@ -688,7 +699,7 @@ std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& na
         throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG file cannot be read; save it as DXF").arg(name));
     if (bytes.startsWith("AutoCAD Binary DXF"))
         throw OdError(eNotImplemented, QStringLiteral("%1: binary DXF is not supported; save it as ASCII DXF").arg(name));
-    const bool ascii = isAscii(bytes);
+    bool ascii = false;
     const QByteArray text = asUtf8(bytes, ascii);
     auto db = std::make_unique<OdDbDatabase>();
     db->reserveHandles(size_t(text.size()) / 128);   // an object takes 150 to 300 bytes of DXF

@@ -2,6 +2,7 @@
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbPoint.h"
+#include "platform/oda/OdDbText.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -158,3 +159,38 @@ TEST(DxfReading, ErrorLateInALargeFileNamesItsLine)
         EXPECT_TRUE(error.description().contains(QStringLiteral("line %1:").arg(line))) << error.description().toStdString();
     }
 }
+
+// Texts of files from 2007 on are UTF-8; older files are in the drawing's code page
+// (Windows-1252) unless the whole file is valid UTF-8, as some programs write it.
+struct TextEncodingCase {
+    const char* version;   // $ACADVER, or empty for a file without a header
+    QByteArray value;      // the TEXT's value as written
+    const char16_t* read;
+};
+
+class TextEncoding : public testing::TestWithParam<TextEncodingCase> {};
+
+TEST_P(TextEncoding, TextsReadAsTheVersionSays)
+{
+    const TextEncodingCase& c = GetParam();
+    QByteArray dxf;
+    if (*c.version)
+        dxf += QByteArray("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n") + c.version + "\n  0\nENDSEC\n";
+    dxf += "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  5\n1F\n 10\n0\n 20\n0\n 40\n2.5\n  1\n" + c.value + "\n  0\nENDSEC\n  0\nEOF\n";
+    const std::unique_ptr<OdDbDatabase> db = odReadDxfData(dxf, QStringLiteral("encoding.dxf"));
+    const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(uint64_t(0x1F)));
+    ASSERT_TRUE(id.isValid());
+    EXPECT_EQ(id.openObjectAs<OdDbText>()->textString(), QString::fromUtf16(c.read)) << "version \"" << c.version << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DxfReading, TextEncoding,
+    testing::Values(TextEncodingCase{"AC1032", "Motor 3", u"Motor 3"},
+                    TextEncodingCase{"AC1032", "Rel\xc3\xa9 t\xc3\xa9rmico", u"Relé térmico"},
+                    TextEncodingCase{"AC1032", "Rel\\U+00E9", u"Relé"},
+                    TextEncodingCase{"AC1021", "\xe2\x82\xac 10", u"€ 10"},
+                    TextEncodingCase{"AC1015", "Rel\xe9 t\xe9rmico", u"Relé térmico"},
+                    TextEncodingCase{"AC1015", "Rel\xc3\xa9", u"Relé"},
+                    TextEncodingCase{"AC1009", "\x80 10", u"€ 10"},
+                    TextEncodingCase{"", "Rel\xe9", u"Relé"},
+                    TextEncodingCase{"", "Motor 3", u"Motor 3"}));
