@@ -35,14 +35,20 @@ public:
             tags.push_back(m_peeked);
             m_hasPeeked = false;
         }
-        OdDxfTag tag;
-        while (read(tag)) {
+        // each tag is read into its place in the list: a tag built aside and copied in is
+        // read back in wider pieces than it was written, which stalls the processor
+        while (true) {
+            OdDxfTag& tag = tags.emplace_back();
+            if (!read(tag)) {
+                tags.pop_back();
+                return;
+            }
             if (tag.code == 0) {
                 m_peeked = tag;
                 m_hasPeeked = true;
+                tags.pop_back();
                 return;
             }
-            tags.push_back(tag);
         }
     }
     // Looks at the next tag without taking it.
