@@ -21,7 +21,7 @@ const QString kShipped = QStringLiteral(VX_SOURCE_DIR "/data/program/VXUtil.conf
 QList<int> usedNumbers()
 {
     QList<int> numbers{2, 3, 4, 5, 7, 8, 9, 10, 51, 54, 55, 56, 57, 58, 65, 67};
-    const std::pair<int, int> ranges[] = {{14, 29}, {33, 41}, {157, 163}, {200, 207}, {209, 234}};
+    const std::pair<int, int> ranges[] = {{14, 29}, {33, 41}, {157, 163}, {200, 207}, {209, 234}, {260, 266}};
     for (const auto& [first, last] : ranges)
         for (int n = first; n <= last; ++n)
             numbers << n;
