@@ -200,12 +200,14 @@ void BM_Tokenizer(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
-// ezdxf times its own readfile (interpreter start-up not counted).
+// ezdxf times its own readfile (interpreter start-up not counted): the median of the
+// runs (five up to 10 k, where one run is a fraction of a second, one at 100 k).
 void BM_Ezdxf(benchmark::State& state)
 {
     const QString path = DrawingPath(state.range(0));
     const int64_t size = QFileInfo(path).size();
-    Figures figures;
+    std::vector<double> seconds;
+    std::vector<int64_t> peaks;
     for (auto _ : state) {
         QProcess python;
         python.start(QStringLiteral(VX_PYTHON3), {QStringLiteral("-c"), QString::fromLatin1(kEzdxfScript), path});
@@ -215,10 +217,13 @@ void BM_Ezdxf(benchmark::State& state)
             state.SkipWithError("ezdxf could not read the drawing");
             return;
         }
-        figures.seconds = out[0].toDouble();
-        figures.peakGrowth = out[1].toLongLong();
-        state.SetIterationTime(figures.seconds);
+        seconds.push_back(out[0].toDouble());
+        peaks.push_back(out[1].toLongLong());
+        state.SetIterationTime(seconds.back());
     }
+    std::sort(seconds.begin(), seconds.end());
+    std::sort(peaks.begin(), peaks.end());
+    Figures figures{seconds[seconds.size() / 2], peaks[peaks.size() / 2]};
     g_figures[{"ezdxf", state.range(0)}] = figures;
     state.counters["peak/file"] = double(figures.peakGrowth) / double(size);
     state.SetBytesProcessed(state.iterations() * size);
@@ -228,7 +233,8 @@ void BM_Ezdxf(benchmark::State& state)
 BENCHMARK(BM_Tokenizer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Ezdxf)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Ezdxf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Ezdxf)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void PrintTable()
 {
