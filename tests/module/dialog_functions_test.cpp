@@ -10,33 +10,26 @@
 #include "platform/win/ShellExecute.h"
 #include "src/module/FileDialog.h"
 #include "src/module/Handlers.h"
-#include "tests/module/RecordedStatus.h"
+#include "tests/module/HandlerFixture.h"
 #include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
-class DialogFunctionsTest : public ::testing::Test {
+class DialogFunctionsTest : public HandlerFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_temp.isValid());
-        host::CreateHost();
-        host::CloseAllDocuments();
-        host::OpenDocument();
+        HandlerFixture::SetUp();
         host::DefineFunction(u"VX_FileDialog", recordingStatus<vxfn::VX_FileDialog>);
         host::DefineFunction(u"VX_BrowserDialog", recordingStatus<vxfn::VX_BrowserDialog>);
         host::DefineFunction(u"VX_msgbox", recordingStatus<vxfn::VX_msgbox>);
         host::DefineFunction(u"VX_abrirarquivo", recordingStatus<vxfn::VX_abrirarquivo>);
-        win::ClearAnswers();
-        g_lastStatus = 12345;
-        m_liveBefore = resbufLiveCount();
     }
     void TearDown() override
     {
-        EXPECT_EQ(resbufLiveCount(), m_liveBefore) << "a chain was not released";
-        win::ClearAnswers();
         win::SetShellLauncher({});
-        host::CloseAllDocuments();
+        HandlerFixture::TearDown();
     }
 
     QString log() const
@@ -47,7 +40,6 @@ protected:
 
     QTemporaryDir m_temp;
     ScopedEnvironmentVariable m_tmpdir{"TMPDIR", m_temp.path()};
-    long m_liveBefore = 0;
 };
 
 TEST(DialogFilterTest, PairsBecomeTheDialogsFilter)

@@ -17,7 +17,7 @@
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
-#include "tests/module/RecordedStatus.h"
+#include "tests/module/HandlerFixture.h"
 #include "tests/support/ScopedEnvironment.h"
 
 namespace {
@@ -41,24 +41,13 @@ struct Tagged {
     double x, y;
 };
 
-class DrawingFunctionsTest : public ::testing::Test {
+class DrawingFunctionsTest : public HandlerFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_temp.isValid());
-        host::CreateHost();
-        host::CloseAllDocuments();
-        m_document = host::OpenDocument();
+        HandlerFixture::SetUp();
         defineFunctions();
-        win::ClearAnswers();
-        g_lastStatus = 12345;
-        m_liveBefore = resbufLiveCount();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(resbufLiveCount(), m_liveBefore) << "a chain was not released";
-        win::ClearAnswers();
-        host::CloseAllDocuments();
     }
 
     static void defineFunctions()
@@ -122,8 +111,6 @@ protected:
 
     QTemporaryDir m_temp;
     ScopedEnvironmentVariable m_programData{"PROGRAMDATA", m_temp.path()};
-    CFxDocument* m_document = nullptr;
-    long m_liveBefore = 0;
 };
 
 TEST_F(DrawingFunctionsTest, LocatesTheNearestNumberedAttributeOnEachSide)

@@ -8,6 +8,7 @@
 
 #include "platform/host/HostKernel.h"
 #include "src/module/Handlers.h"
+#include "tests/module/HandlerFixture.h"
 
 namespace {
 
@@ -38,24 +39,14 @@ QString lispText(const QString& text)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-class FileUtilitiesTest : public ::testing::Test {
+class FileUtilitiesTest : public HandlerFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        host::CreateHost();
-        host::CloseAllDocuments();
-        host::OpenDocument();
+        HandlerFixture::SetUp();
         for (const Named& function : kFunctions)
             host::DefineFunction(function.name, function.handler);
-        m_liveBefore = resbufLiveCount();
-        m_badBefore = resbufBadReleaseCount();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(resbufLiveCount(), m_liveBefore) << "a chain was not released";
-        EXPECT_EQ(resbufBadReleaseCount(), m_badBefore) << "a chain was released twice";
-        host::CloseAllDocuments();
     }
 
     QString path(const QString& name) const { return m_folder.filePath(name); }
@@ -79,8 +70,6 @@ protected:
     }
 
     QTemporaryDir m_folder;
-    long m_liveBefore = 0;
-    long m_badBefore = 0;
 };
 
 TEST_F(FileUtilitiesTest, InvalidArgumentsPrintTheFunctionsMessageAndGiveNil)
