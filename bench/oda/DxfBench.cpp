@@ -96,6 +96,12 @@ int64_t TokenizeOnly(std::string_view text)
     return tags + codeSum;
 }
 
+template <class T> T Median(std::vector<T> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Runs this program again to read one drawing one way ("--fresh-load", "--fresh-tokenize");
 // the child prints its CPU seconds and memory growth.
 Figures FreshRead(const char* mode, const QString& path)
@@ -126,12 +132,8 @@ Figures FreshLoadAgainstTokenizer(const QString& path, Figures& tokenizer)
         ratios.push_back(load.seconds / token.seconds);
         peaks.push_back(load.peakGrowth);
     }
-    const auto median = [](auto values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    tokenizer.seconds = median(tokens);
-    return {median(loads), median(peaks), median(ratios)};
+    tokenizer.seconds = Median(tokens);
+    return {Median(loads), Median(peaks), Median(ratios)};
 }
 
 const char* const kEzdxfScript = R"(
@@ -221,9 +223,7 @@ void BM_Ezdxf(benchmark::State& state)
         peaks.push_back(out[1].toLongLong());
         state.SetIterationTime(seconds.back());
     }
-    std::sort(seconds.begin(), seconds.end());
-    std::sort(peaks.begin(), peaks.end());
-    Figures figures{seconds[seconds.size() / 2], peaks[peaks.size() / 2]};
+    const Figures figures{Median(seconds), Median(peaks)};
     g_figures[{"ezdxf", state.range(0)}] = figures;
     state.counters["peak/file"] = double(figures.peakGrowth) / double(size);
     state.SetBytesProcessed(state.iterations() * size);

@@ -40,13 +40,9 @@ void OdDbObjectArena::addBlock(size_t atLeast)
     // a small drawing would fill only part of its first huge page, and a huge page is
     // memory taken whole
     const bool huge = size >= 2 * kHugePage;
-    if (huge)
-        size = (size + kHugePage - 1) & ~(kHugePage - 1);
-    char* begin = static_cast<char*>(huge ? std::aligned_alloc(kHugePage, size) : std::malloc(size));
+    char* begin = static_cast<char*>(huge ? odAllocateHugePages(size) : std::malloc(size));
     if (!begin)
         throw std::bad_alloc();
-    if (huge)
-        odAdviseHugePages(begin, size);
     const Block block{begin, size, false};
     remember(block);
     use(block, huge ? kHugePage : kSmallBackingStep);

@@ -4,6 +4,7 @@
 // to huge pages and asks for them, so it is backed a fault per 2 MiB instead of a fault
 // per 4 KiB page; smaller ones are plain heap memory.
 #include "platform/oda/OdMemoryAdvice.h"
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,12 +21,10 @@ public:
     {
         if (!isHuge(count))
             return std::allocator<T>().allocate(count);
-        const size_t size = roundedUp(count);
-        void* memory = std::aligned_alloc(kOdHugePageSize, size);
-        if (!memory)
+        if (count > SIZE_MAX / sizeof(T))
             throw std::bad_alloc();
-        odAdviseHugePages(memory, size);
-        return static_cast<T*>(memory);
+        size_t size = count * sizeof(T);
+        return static_cast<T*>(odAllocateHugePages(size));
     }
     void deallocate(T* items, size_t count)
     {
@@ -38,10 +37,4 @@ public:
 
 private:
     static bool isHuge(size_t count) { return count >= kOdHugePageSize / sizeof(T); }
-    static size_t roundedUp(size_t count)
-    {
-        if (count > (SIZE_MAX - kOdHugePageSize) / sizeof(T))
-            throw std::bad_alloc();
-        return (count * sizeof(T) + kOdHugePageSize - 1) & ~(kOdHugePageSize - 1);
-    }
 };

@@ -6,6 +6,8 @@
 // that does not know it leaves the memory as it was.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <sys/mman.h>
 
 constexpr size_t kOdHugePageSize = 2 * 1024 * 1024;
@@ -29,6 +31,20 @@ inline void odAdviseHugePages(void* begin, size_t size)
     (void)begin;
     (void)size;
 #endif
+}
+
+// Memory of at least size bytes in whole huge pages, asking for them; size becomes the
+// rounded size. Freed with std::free. Throws std::bad_alloc when there is none.
+inline void* odAllocateHugePages(size_t& size)
+{
+    if (size > SIZE_MAX - kOdHugePageSize)
+        throw std::bad_alloc();
+    size = (size + kOdHugePageSize - 1) & ~(kOdHugePageSize - 1);
+    void* memory = std::aligned_alloc(kOdHugePageSize, size);
+    if (!memory)
+        throw std::bad_alloc();
+    odAdviseHugePages(memory, size);
+    return memory;
 }
 
 // Backs a range about to be written with memory now, in one call instead of a fault
