@@ -86,6 +86,8 @@ public:
     void holdLentTextRaw(const QByteArray& text) { m_lentText = text; }
     void lendTextRaw(const char* begin, size_t size);
     void releaseUnusedLentTextRaw() { m_arena.releaseUnusedLent(); }
+    // Memory that lasts as long as the database, for what the reader stores in objects.
+    OdDbObjectArena& arenaRaw() { return m_arena; }
     OdDbStub* stubFor(OdDbHandle handle);   // makes the slot when missing
     void reserveHandles(size_t count) { m_byHandle.reserve(count); }
     OdDbHandle handseed() const { return m_handseed; }

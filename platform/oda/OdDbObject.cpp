@@ -75,8 +75,8 @@ namespace {
 std::pair<size_t, size_t> appRange(std::span<const OdDbTypedValue> xdata, const QString& appName)
 {
     for (size_t i = 0; i < xdata.size(); ++i) {
-        const QString* name = xdata[i].code() == 1001 ? xdata[i].text() : nullptr;
-        if (!name || !odNamesEqual(*name, appName))
+        const OdDbStoredText* name = xdata[i].code() == 1001 ? xdata[i].text() : nullptr;
+        if (!name || !odNamesEqual(name->view(), appName))
             continue;
         size_t end = i + 1;
         while (end < xdata.size() && xdata[end].code() != 1001)

@@ -34,7 +34,7 @@ void OdDbText::copyTextPropertiesFrom(const OdDbText& other)
 void OdDbText::getBoundingPoints(OdGePoint3d corners[4]) const
 {
     // Without font metrics: a character cell is as wide as the text is high.
-    const double width = m_height * m_widthFactor * double(m_text.size());
+    const double width = m_height * m_widthFactor * double(m_text.view().size());
     const OdGePoint3d base = isDefaultAlignment() ? m_position : m_alignment;
     double left = 0, bottom = 0;
     switch (m_horizontal) {
@@ -85,7 +85,7 @@ bool OdDbText::dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in)
     case 210: m_normal.x = in.real(tag); return true;
     case 220: m_normal.y = in.real(tag); return true;
     case 230: m_normal.z = in.real(tag); return true;
-    case 1: m_text = in.text(tag); return true;
+    case 1: m_text = in.storedText(tag); return true;
     case 7: m_style = in.name(tag); return true;
     case 39: m_thickness = in.real(tag); return true;
     case 40: m_height = in.real(tag); return true;
@@ -105,7 +105,7 @@ void OdDbText::dxfOutTextFields(OdDxfOut& out) const
         out.real(39, m_thickness);
     out.point(10, m_position);
     out.real(40, m_height);
-    out.text(1, m_text);
+    out.text(1, m_text.view());
     if (m_rotation != 0)
         out.real(50, m_rotation * 180 / M_PI);
     if (m_widthFactor != 1)

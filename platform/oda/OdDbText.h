@@ -14,7 +14,7 @@ public:
     void setPosition(const OdGePoint3d& p);
     OdGePoint3d alignmentPoint() const { return m_alignment; }      // 11
     void setAlignmentPoint(const OdGePoint3d& p);
-    const QString& textString() const { return m_text; }            // 1
+    QString textString() const { return m_text.toString(); }        // 1
     void setTextString(const QString& text);
     double height() const { return m_height; }                      // 40
     void setHeight(double height);
@@ -59,7 +59,7 @@ protected:
 private:
     OdGePoint3d m_position, m_alignment;
     OdGeVector3d m_normal = OdGeVector3d::kZAxis();
-    QString m_text;
+    OdDbStoredText m_text;
     QString m_style = QStringLiteral("Standard");
     double m_height = 2.5, m_rotation = 0, m_widthFactor = 1, m_oblique = 0, m_thickness = 0;
     int m_horizontal = 0, m_vertical = 0, m_generation = 0;

@@ -19,8 +19,8 @@ OdDxfValueKind odDxfValueKind(int c)
 
 QString OdDbTypedValue::string() const
 {
-    if (auto* text = std::get_if<QString>(&m_value))
-        return *text;
+    if (auto* text = std::get_if<OdDbStoredText>(&m_value))
+        return text->toString();
     if (auto* i = std::get_if<int64_t>(&m_value))
         return QString::number(*i);
     if (auto* r = std::get_if<double>(&m_value))

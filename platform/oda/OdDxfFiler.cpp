@@ -193,18 +193,26 @@ QString OdDxfIn::text(const OdDxfTag& tag) const
 {
     if (tag.value.find("\\U+") != std::string_view::npos)
         return decodeEscapes(tag.value);
-    const auto decode = [&] {
-        return m_asciiOnly ? QString::fromLatin1(tag.value.data(), qsizetype(tag.value.size()))
-                           : QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()));
+    return m_asciiOnly ? QString::fromLatin1(tag.value.data(), qsizetype(tag.value.size()))
+                       : QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()));
+}
+
+OdDbStoredText OdDxfIn::storedText(const OdDxfTag& tag) const
+{
+    const auto store = [&]() -> OdDbStoredText {
+        if (tag.value.find("\\U+") == std::string_view::npos)
+            if (auto ascii = OdDbStoredText::fromAsciiInArena(m_database.arenaRaw(), tag.value))
+                return std::move(*ascii);
+        return text(tag);
     };
     if (tag.value.empty() || tag.value.size() > kRecentTextLength)   // empty: a fresh slot must not answer
-        return decode();
+        return store();
     RecentText& recent = m_recentTexts[hashBytes(tag.value) % kRecentTexts];
     if (recent.bytes != tag.value) {
         recent.bytes = tag.value;
-        recent.text = decode();
+        recent.text = store();
     }
-    return recent.text;
+    return recent.text.share();
 }
 
 QString OdDxfIn::name(const OdDxfTag& tag)
@@ -259,7 +267,7 @@ OdDbTypedValue OdDxfIn::typed(const OdDxfTag& tag) const
     case OdDxfValueKind::kPoint: return OdDbTypedValue(tag.code, OdGePoint3d{real(tag), 0, 0});
     case OdDxfValueKind::kReal: return OdDbTypedValue(tag.code, real(tag));
     case OdDxfValueKind::kInteger: return OdDbTypedValue(tag.code, integer(tag));
-    default: return OdDbTypedValue(tag.code, text(tag));
+    default: return OdDbTypedValue(tag.code, storedText(tag));
     }
 }
 
@@ -300,7 +308,7 @@ void OdDxfOut::text(int c, const char* ascii)
     m_data.append('\n');
 }
 
-void OdDxfOut::text(int c, const QString& value)
+void OdDxfOut::text(int c, QStringView value)
 {
     code(c);
     if (hasUtf8()) {
@@ -386,7 +394,12 @@ void OdDxfOut::typed(std::span<const OdDbTypedValue> values)
         case OdDxfValueKind::kPoint: point(item.code(), item.point()); break;
         case OdDxfValueKind::kReal: real(item.code(), item.real()); break;
         case OdDxfValueKind::kInteger: integer(item.code(), item.integer()); break;
-        default: text(item.code(), item.string()); break;
+        default:
+            if (const OdDbStoredText* stored = item.text())
+                text(item.code(), stored->view());
+            else
+                text(item.code(), item.string());
+            break;
         }
     }
 }

@@ -30,6 +30,8 @@ public:
     double real(const OdDxfTag& tag) const;
     // Text with \U+XXXX escapes decoded.
     QString text(const OdDxfTag& tag) const;
+    // The same text for an object of the database being read, in its arena when ASCII.
+    OdDbStoredText storedText(const OdDxfTag& tag) const;
     // Text shared with earlier equal texts (layer, style and line type names repeat).
     QString name(const OdDxfTag& tag);
     // The slot of the object whose handle the tag holds (null for handle 0).
@@ -66,10 +68,10 @@ private:
     void growNames();
     // Short texts seen lately, by hash: values such as "FIO" repeat on thousands of
     // objects and then share one string; a slot simply takes the newest text, so unique
-    // values cost a comparison and no memory.
+    // values cost a comparison and no memory of their own.
     struct RecentText {
         std::string bytes;
-        QString text;
+        OdDbStoredText text;
     };
     static constexpr size_t kRecentTexts = 256, kRecentTextLength = 24;
     mutable std::vector<RecentText> m_recentTexts = std::vector<RecentText>(kRecentTexts);
@@ -84,7 +86,7 @@ public:
 
     void subclass(const char* marker) { if (!isR12()) text(100, marker); }
     void text(int code, const char* ascii);
-    void text(int code, const QString& value);
+    void text(int code, QStringView value);
     void utf8(int code, std::string_view value);   // already UTF-8 (raw tags)
     // A layer name; characters other programs refuse in names (<>/\":;?*|=') become "_".
     void layerName(int code, const QString& name);

@@ -199,10 +199,12 @@ TEST(Operations, WblockCloneObjectsBringsRecordsReplacingOrKeepingDuplicates)
 // read from a file large enough that the copied objects lie in the file's text, which
 // is given back to the system when the drawing goes, so a copy still pointing there
 // would fault.
+// Texts read from a file lie in the drawing's own memory: copies of objects and of
+// their values must not lean on it once the drawing is gone.
 TEST(Operations, CopiesOfReadObjectsOutliveTheDrawingTheyWereReadFrom)
 {
     std::unique_ptr<OdDbDatabase> source;
-    OdDbHandle lastReference, polylineHandle;
+    OdDbHandle lastReference, keptReference, polylineHandle;
     QTemporaryDir dir;
     {
         auto made = OdDbDatabase::createEmpty();
@@ -210,8 +212,12 @@ TEST(Operations, CopiesOfReadObjectsOutliveTheDrawingTheyWereReadFrom)
         addApp(*made, QStringLiteral("RUR_VX"));
         for (int i = 0; i < 3000; ++i) {
             const OdDbObjectId reference = addReference(made->getModelSpaceId(), symbol, {double(i), 0, 0});
-            reference.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setXData({{1001, u"RUR_VX"}, {1000, QString::number(i)}});
+            auto placed = reference.openObjectAs<OdDbBlockReference>(OdDb::kForWrite);
+            placed->setXData({{1001, u"RUR_VX"}, {1000, QString::number(i)}});
+            placed->attributeIds()[0].openObjectAs<OdDbAttribute>(OdDb::kForWrite)->setTextString(QStringLiteral("K%1").arg(i));
             lastReference = reference.handle();
+            if (i == 1500)
+                keptReference = reference.handle();
         }
         auto polyline = OdDbPolyline::createObject();
         polyline->addVertexAt(0, 1, 2);
@@ -224,24 +230,34 @@ TEST(Operations, CopiesOfReadObjectsOutliveTheDrawingTheyWereReadFrom)
     const OdDbObjectId reference = source->getOdDbObjectId(lastReference);
     // changed after reading: the longer chain grows where the read one lies
     reference.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setXData({{1001, u"RUR_VX"}, {1000, u"K"}, {1070, 7}});
+    const OdDbObjectId kept = source->getOdDbObjectId(keptReference);
+    const QString keptText = kept.openObjectAs<OdDbBlockReference>()->attributeIds()[0].openObjectAs<OdDbAttribute>()->textString();
+    const OdDbTypedValues keptXData = kept.openObjectAs<OdDbBlockReference>()->xData(QStringLiteral("RUR_VX"));
     auto target = OdDbDatabase::createEmpty();
-    const OdDbObjectIdArray copies =
-        source->wblockCloneObjects({reference, source->getOdDbObjectId(polylineHandle)}, target->getModelSpaceId(), OdDb::kDrcIgnore);
-    ASSERT_EQ(copies.size(), 2u);
+    const OdDbObjectIdArray copies = source->wblockCloneObjects(
+        {reference, source->getOdDbObjectId(polylineHandle), kept}, target->getModelSpaceId(), OdDb::kDrcIgnore);
+    ASSERT_EQ(copies.size(), 3u);
     source.reset();
 
+    EXPECT_EQ(keptText, QStringLiteral("K1500"));
+    ASSERT_EQ(keptXData.size(), 2u);
+    EXPECT_EQ(keptXData[1].string(), QStringLiteral("1500"));
     auto copied = copies[0].openObjectAs<OdDbBlockReference>();
     const OdDbTypedValues xdata = copied->xData(QStringLiteral("RUR_VX"));
     ASSERT_EQ(xdata.size(), 3u);
     EXPECT_EQ(xdata[1].string(), QStringLiteral("K"));
     EXPECT_EQ(xdata[2].integer(), 7);
     ASSERT_EQ(copied->attributeIds().size(), 1u);
-    EXPECT_EQ(copied->attributeIds()[0].openObjectAs<OdDbAttribute>()->textString(), QStringLiteral("K1"));
+    EXPECT_EQ(copied->attributeIds()[0].openObjectAs<OdDbAttribute>()->textString(), QStringLiteral("K2999"));
     auto polyline = copies[1].openObjectAs<OdDbPolyline>();
     ASSERT_EQ(polyline->numVerts(), 2u);
     EXPECT_EQ(polyline->getPointAt(1), (OdGePoint3d{3, 4, 0}));
     EXPECT_EQ(polyline->vertices()[1].bulge, 0.5);
-    EXPECT_NO_THROW(odWriteDxfData(*target, QStringLiteral("AC1032")));
+    auto copiedKept = copies[2].openObjectAs<OdDbBlockReference>();
+    EXPECT_EQ(copiedKept->xData(QStringLiteral("RUR_VX")), keptXData);
+    EXPECT_EQ(copiedKept->attributeIds()[0].openObjectAs<OdDbAttribute>()->textString(), QStringLiteral("K1500"));
+    const QByteArray written = odWriteDxfData(*target, QStringLiteral("AC1032"));
+    EXPECT_TRUE(written.contains("\n1500\n") && written.contains("\nK1500\n"));
 }
 
 TEST(Operations, ExplodePlacesTheBlockEntities)
