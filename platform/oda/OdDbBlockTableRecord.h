@@ -61,6 +61,7 @@ public:
     void setDescriptionRaw(const QString& text) { m_description = text; }
     void setOriginRaw(const OdGePoint3d& origin) { m_origin = origin; }
     void appendEntityRaw(OdDbObjectId id) { m_entities.push_back(id); }
+    void reserveEntitiesRaw(size_t count) { m_entities.reserve(count); }
     void clearEntitiesRaw() { m_entities.clear(); }
     const OdDbObjectIdArray& entitiesRaw() const { return m_entities; }
     void setLayoutRaw(OdDbStub* layout) { m_layout = layout; }

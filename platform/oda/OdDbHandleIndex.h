@@ -52,7 +52,9 @@ private:
 
     void grow(uint64_t handle)
     {
-        const size_t size = std::max<size_t>(size_t(handle) + 1, m_dense.size() + m_dense.size() / 2);
+        size_t size = std::max<size_t>(size_t(handle) + 1, m_dense.size() + m_dense.size() / 2);
+        if (handle < m_dense.capacity())   // within the reserved room: no move to a larger table
+            size = std::min(size, m_dense.capacity());
         m_dense.resize(size, nullptr);
         // handles that were far off may fit now
         for (auto it = m_sparse.begin(); it != m_sparse.end();) {

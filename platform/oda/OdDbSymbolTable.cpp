@@ -54,7 +54,7 @@ void OdDbSymbolTableRecord::setFlags(int flags)
 bool OdDbSymbolTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
     if (tag.code == 2 && m_name.isEmpty()) {
-        m_name = in.text(tag);
+        m_name = in.name(tag);   // the name entities then give as their layer, block or style
         return true;
     }
     if (tag.code == 70 && !m_flagsRead) {

@@ -220,18 +220,36 @@ QString OdDxfIn::name(const OdDxfTag& tag)
     const uint64_t hash = hashBytes(tag.value);
     for (size_t mask = m_names.size() - 1, at = hash & mask;; at = (at + 1) & mask) {
         NameSlot& slot = m_names[at];
-        if (!slot.used) {
+        if (slot.name.isNull()) {
             if (2 * (m_nameCount + 1) > m_names.size()) {
                 growNames();
                 return name(tag);
             }
-            slot = {std::string(tag.value), text(tag), hash, true};
+            slot = {text(tag), hash};
+            if (slot.name.isNull())   // an empty name must still fill its slot
+                slot.name = QLatin1String("");
             ++m_nameCount;
             return slot.name;
         }
-        if (slot.hash == hash && slot.bytes == tag.value)
+        if (slot.hash == hash && spells(slot.name, tag))
             return slot.name;
     }
+}
+
+// Whether the tag's value reads as the name: ASCII compares character by character;
+// anything else (other bytes, \\U+ escapes) is decoded first.
+bool OdDxfIn::spells(const QString& name, const OdDxfTag& tag) const
+{
+    const std::string_view bytes = tag.value;
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80 || c == '\\'; }))
+        return name == text(tag);
+    if (size_t(name.size()) != bytes.size())
+        return false;
+    const QChar* characters = name.constData();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (characters[i].unicode() != uchar(bytes[i]))
+            return false;
+    return true;
 }
 
 void OdDxfIn::growNames()
@@ -240,10 +258,10 @@ void OdDxfIn::growNames()
     old.swap(m_names);
     const size_t mask = m_names.size() - 1;
     for (NameSlot& slot : old) {
-        if (!slot.used)
+        if (slot.name.isNull())
             continue;
         size_t at = slot.hash & mask;
-        while (m_names[at].used)
+        while (!m_names[at].name.isNull())
             at = (at + 1) & mask;
         m_names[at] = std::move(slot);
     }

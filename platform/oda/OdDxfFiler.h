@@ -56,13 +56,14 @@ private:
     bool m_asciiOnly = false;
     // Names by their bytes in a table of open addressing (power-of-two size, at most half
     // full): every entity looks up its layer among thousands, and a hash of whole words
-    // with a mask beats the general map's byte-wise hash and division.
+    // with a mask beats the general map's byte-wise hash and division. A slot keeps only
+    // the name (null when free) and its hash: a drawing with a layer per page has tens of
+    // thousands, and the bytes compare with the name itself.
     struct NameSlot {
-        std::string bytes;
         QString name;
         uint64_t hash = 0;
-        bool used = false;
     };
+    bool spells(const QString& name, const OdDxfTag& tag) const;
     std::vector<NameSlot> m_names = std::vector<NameSlot>(64);
     size_t m_nameCount = 0;
     void growNames();

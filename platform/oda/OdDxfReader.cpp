@@ -470,6 +470,12 @@ private:
     void readEntities()
     {
         m_sawSection = true;
+        // An entity takes well over 128 bytes of DXF. Room reserved for that many keeps
+        // the lists that grow with every entity from moving to larger memory again and
+        // again; what is never filled is never backed.
+        const size_t entities = m_tokens.bytesLeft() / 128;
+        space(false)->reserveEntitiesRaw(entities);
+        m_references.reserve(m_references.size() + entities);
         readEntityList(nullptr, nullptr);
     }
 

@@ -61,6 +61,7 @@ public:
         return true;
     }
     int line() const { return m_line; }
+    size_t bytesLeft() const { return size_t(m_end - m_pos); }
 
 private:
     // inlined into the loops above: a call per tag costs more than reading most tags

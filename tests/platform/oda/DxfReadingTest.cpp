@@ -176,11 +176,18 @@ TEST_P(TextEncoding, TextsReadAsTheVersionSays)
     QByteArray dxf;
     if (*c.version)
         dxf += QByteArray("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\n") + c.version + "\n  0\nENDSEC\n";
-    dxf += "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  5\n1F\n 10\n0\n 20\n0\n 40\n2.5\n  1\n" + c.value + "\n  0\nENDSEC\n  0\nEOF\n";
+    // the value also names the layer of both texts: names are looked up a second time
+    dxf += "  0\nSECTION\n  2\nENTITIES\n"
+           "  0\nTEXT\n  5\n1F\n  8\n" + c.value + "\n 10\n0\n 20\n0\n 40\n2.5\n  1\n" + c.value + "\n"
+           "  0\nTEXT\n  5\n20\n  8\n" + c.value + "\n 10\n0\n 20\n0\n 40\n2.5\n  1\nx\n"
+           "  0\nENDSEC\n  0\nEOF\n";
     const std::unique_ptr<OdDbDatabase> db = odReadDxfData(dxf, QStringLiteral("encoding.dxf"));
     const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(uint64_t(0x1F)));
     ASSERT_TRUE(id.isValid());
-    EXPECT_EQ(id.openObjectAs<OdDbText>()->textString(), QString::fromUtf16(c.read)) << "version \"" << c.version << "\"";
+    const QString read = QString::fromUtf16(c.read);
+    EXPECT_EQ(id.openObjectAs<OdDbText>()->textString(), read) << "version \"" << c.version << "\"";
+    EXPECT_EQ(id.openObjectAs<OdDbText>()->layer(), read);
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(uint64_t(0x20))).openObjectAs<OdDbText>()->layer(), read);
 }
 
 INSTANTIATE_TEST_SUITE_P(
