@@ -310,6 +310,8 @@ template void OdDxfIn::appendTyped(OdDbObject::XDataChain&, const OdDxfTag&);
 
 void OdDxfOut::code(int code)
 {
+    if (m_sink && m_data.size() >= kSinkChunk)   // between tags
+        handToSink();
     char buffer[16];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, code);
     // group codes are right-aligned in three columns
@@ -317,6 +319,21 @@ void OdDxfOut::code(int code)
         m_data.append(' ');
     m_data.append(buffer, qsizetype(end - buffer));
     m_data.append('\n');
+}
+
+void OdDxfOut::handToSink()
+{
+    // a failed write is the sink's to report (a save file then refuses to commit)
+    m_sink->write(m_data);
+    m_data.resize(0);   // keeps the reserved room
+}
+
+QByteArray OdDxfOut::finish()
+{
+    if (!m_sink)
+        return std::move(m_data);
+    handToSink();
+    return {};
 }
 
 void OdDxfOut::text(int c, const char* ascii)

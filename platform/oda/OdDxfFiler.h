@@ -3,6 +3,7 @@
 // numbers, texts and object references, and the writer of tags for one version.
 #include "platform/oda/OdDbObject.h"
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <string>
@@ -78,9 +79,15 @@ private:
     mutable std::vector<RecentText> m_recentTexts = std::vector<RecentText>(kRecentTexts);
 };
 
+// DXF text being written: kept whole in memory, or, with a sink, handed to it a
+// megabyte at a time, so that saving a large drawing neither holds the whole file nor
+// keeps moving it to larger memory as it grows.
 class OdDxfOut {
 public:
-    explicit OdDxfOut(int version) : m_version(version) { m_data.reserve(1 << 16); }
+    explicit OdDxfOut(int version, QIODevice* sink = nullptr) : m_version(version), m_sink(sink)
+    {
+        m_data.reserve(sink ? kSinkChunk + kSinkChunk / 4 : 1 << 16);
+    }
     int version() const { return m_version; }
     bool isR12() const { return m_version < 1012; }
     bool hasUtf8() const { return m_version >= 1021; }
@@ -103,10 +110,14 @@ public:
     void raw(const OdDbRawTags& tags);
     void typed(std::span<const OdDbTypedValue> values);
 
-    QByteArray& data() { return m_data; }
+    // What is written: the whole text, or with a sink what is left to hand it (none).
+    QByteArray finish();
 
 private:
+    static constexpr qsizetype kSinkChunk = 1 << 20;
     void code(int code);
+    void handToSink();
     int m_version;
+    QIODevice* m_sink;
     QByteArray m_data;
 };

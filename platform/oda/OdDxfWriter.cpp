@@ -26,7 +26,7 @@ bool knownToR12(const QString& type)
 
 class DxfWriter {
 public:
-    DxfWriter(OdDbDatabase& db, int version) : m_db(db), m_out(version) {}
+    DxfWriter(OdDbDatabase& db, int version, QIODevice* sink) : m_db(db), m_out(version, sink) {}
 
     QByteArray write()
     {
@@ -47,7 +47,7 @@ public:
         if (odDxfVersionNumber(m_db.originalFileVersion()) == m_out.version())
             m_out.raw(m_db.trailingSectionsRaw());   // thumbnail and the like, only for their own version
         m_out.text(0, "EOF");
-        return std::move(m_out.data());
+        return m_out.finish();
     }
 
 private:
@@ -264,24 +264,33 @@ private:
     OdDxfOut m_out;
 };
 
-} // namespace
-
-QByteArray odWriteDxfData(OdDbDatabase& database, const QString& version)
+// The number of a version name ("AC1015" -> 1015); throws for names of no DXF version.
+int versionNumber(const QString& version)
 {
     const int number = odDxfVersionNumber(version);
     if (number == 0)
         throw OdError(eInvalidInput, QStringLiteral("DXF version \"%1\" is not one of AC1009 ... AC1032").arg(version));
+    return number;
+}
+
+} // namespace
+
+QByteArray odWriteDxfData(OdDbDatabase& database, const QString& version)
+{
+    const int number = versionNumber(version);
     odEnsureDrawingStructure(database);
-    return DxfWriter(database, number).write();
+    return DxfWriter(database, number, nullptr).write();
 }
 
 void odWriteDrawing(OdDbDatabase& database, const QString& path, const QString& version)
 {
-    const QByteArray data = odWriteDxfData(database, version);
+    const int number = versionNumber(version);
+    odEnsureDrawingStructure(database);
+    // written as it is made; the file is replaced only when all of it is written
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw OdError(eFileWriteError, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
-    file.write(data);
+    DxfWriter(database, number, &file).write();
     if (!file.commit())
         throw OdError(eFileWriteError, QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
 }

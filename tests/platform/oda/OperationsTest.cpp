@@ -351,3 +351,19 @@ TEST(Operations, SavingReplacesTheFileWhole)
     EXPECT_EQ(file.readAll(), first);
     EXPECT_THROW(odWriteDrawing(*db, dir.filePath(QStringLiteral("no/such/folder.dxf")), QStringLiteral("AC1018")), OdError);
 }
+
+// A file is written a megabyte at a time: the pieces must join into the same text.
+TEST(Operations, LargeDrawingSavedInPiecesIsTheWholeText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.dxf"));
+    auto db = OdDbDatabase::createEmpty();
+    for (int i = 0; i < 30000; ++i)
+        addLine(db->getModelSpaceId(), {double(i), 0, 0}, {double(i), 1.5, 0});
+    odWriteDrawing(*db, path, QStringLiteral("AC1032"));
+    const QByteArray whole = odWriteDxfData(*db, QStringLiteral("AC1032"));
+    ASSERT_GT(whole.size(), 3 << 20);   // more than three pieces
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == whole);
+}
