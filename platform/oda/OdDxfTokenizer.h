@@ -94,7 +94,7 @@ private:
 
     bool readSlowly(OdDxfTag& tag, const char* lineStart, const char* lineEnd);
 
-    // The line from m_pos, its end (\n, or \r\n) removed.
+    // The line from m_pos, its end (\n and any \r before it) removed.
     std::string_view readLine()
     {
         const char* const start = m_pos;
@@ -106,7 +106,7 @@ private:
         const char* stop = newline ? newline : m_end;
         m_pos = newline ? newline + 1 : m_end;
         ++m_line;
-        if (stop > start && stop[-1] == '\r')
+        while (stop > start && stop[-1] == '\r')   // a CR kept would be written back as a line end
             --stop;
         return std::string_view(start, size_t(stop - start));
     }

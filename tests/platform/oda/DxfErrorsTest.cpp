@@ -94,13 +94,18 @@ TEST(DxfErrors, AFileOnlyWithEntitiesGainsTheStructureOfADrawing)
     EXPECT_EQ(extents.maxPoint, (OdGePoint3d{3, 4, 0}));
 }
 
-// Line ends, padding and blank lines as other writers leave them read like plain lines.
+// Line ends, padding and blank lines as other writers leave them read like plain lines,
+// and are written back as plain lines that read again.
 TEST(DxfErrors, GroupCodeLayoutsReadAlike)
 {
     const char* layouts[] = {
         "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALLS\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n",
         "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nWALLS\r\n10\r\n1\r\n20\r\n2\r\n11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF",
         "\t0 \nSECTION\n 2\t\nENTITIES\n  0\nLINE\n  8\nWALLS\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nENDSEC\n  0\nEOF\n\n\n",
+        // a CR too many: "ENDSEC\r" would not end the header, and a name kept with its CR
+        // would read back without it
+        "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$LTSCALE\r\n40\r\n1\r\n0\r\nENDSEC\r\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n"
+        "0\r\nLINE\r\n8\r\nWALLS\r\r\n10\r\n1\r\n20\r\n2\r\n11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\r\n0\r\nEOF\r\n",
     };
     for (const char* text : layouts) {
         const std::unique_ptr<OdDbDatabase> db = odReadDxfData(QByteArray(text), QStringLiteral("layout.dxf"));
@@ -111,6 +116,8 @@ TEST(DxfErrors, GroupCodeLayoutsReadAlike)
         const auto entities = db->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>()->entityIds();
         ASSERT_EQ(entities.size(), 1u) << text;
         EXPECT_EQ(entities[0].openObjectAs<OdDbEntity>()->layer(), QStringLiteral("WALLS")) << text;
+        for (const QString version : {QStringLiteral("AC1009"), QStringLiteral("AC1032")})
+            EXPECT_NO_THROW(odReadDxfData(odWriteDxfData(*db, version), QStringLiteral("written.dxf"))) << text;
     }
 }
 
