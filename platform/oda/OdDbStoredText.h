@@ -1,10 +1,10 @@
 #pragma once
 // A text an object holds. The texts a reader makes lie in its database's arena, laid
 // out the way Qt lays out its literals, and cost no allocation of their own: a large
-// drawing has one or two unique texts per component, and an allocation each was the
-// larger part of the memory its reading took fresh. Every other text is a plain
-// QString. A copy is always a plain QString, so that it may outlive the database;
-// only share() hands on the arena's memory, for objects of the same database.
+// drawing has one or two unique texts per component, and an allocation each made about
+// half of the pages its reading touched fresh. Every other text is a plain QString.
+// A copy is always a plain QString, so that it may outlive the database; a move, and
+// share() for objects of the same database, hand on the arena's memory.
 #include <QString>
 #include <QStringView>
 #include <optional>
