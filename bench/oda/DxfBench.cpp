@@ -6,7 +6,9 @@
 // Times are CPU seconds of the reading process, so that other work on a shared machine
 // does not count. Two comparisons with the tokenizer, each like with like:
 // - repeated: in this process, each reader run again and again for some seconds, so that
-//   both mostly read into memory their earlier runs gave back;
+//   both mostly read into memory their earlier runs gave back; their ratio is taken in
+//   seven rounds that alternate between them, the median of the rounds' ratios, as the
+//   machine's speed drifts over the seconds between the two benchmarks;
 // - fresh process: this program started again for one read ("--fresh-load FILE",
 //   "--fresh-tokenize FILE"), tokenizer and loader in turn, pair by pair, the median of
 //   the pairs' ratios taken: the memory a read touches is then new to it, which on some
@@ -66,7 +68,7 @@ double CpuSeconds()
 struct Figures {
     double seconds = 0;   // per pass
     int64_t peakGrowth = 0;
-    double freshRatio = 0;   // fresh processes: load over tokenizer, the median of pairs
+    double ratio = 0;   // load over tokenizer, the median of pairs or rounds
 };
 // (what, components) -> figures, for the closing table
 std::map<std::pair<std::string, int64_t>, Figures> g_figures;
@@ -149,6 +151,51 @@ doc = ezdxf.readfile(sys.argv[1])
 print(time.process_time() - start, status('VmHWM') - before)
 )";
 
+// One pass of the tokenizer, as BM_Tokenizer times it: the file read, its tags counted.
+// Returns its CPU seconds (freeing what it read not counted).
+double TokenizeFile(const QString& path)
+{
+    const double start = CpuSeconds();
+    const QByteArray bytes = odReadDrawingBytes(path);   // the file read as the loader reads it
+    benchmark::DoNotOptimize(TokenizeOnly(std::string_view(bytes.constData(), size_t(bytes.size()))));
+    return CpuSeconds() - start;
+}
+
+// One load, as BM_Load times it (the drawing's teardown not counted).
+double LoadFile(const QString& path)
+{
+    const double start = CpuSeconds();
+    const std::unique_ptr<OdDbDatabase> database = odReadDrawing(path);
+    benchmark::DoNotOptimize(database.get());
+    return CpuSeconds() - start;
+}
+
+// Seconds a pass of read() takes, over passes adding up to a few tenths of a second.
+template <class Read> double SecondsPerPass(Read&& read)
+{
+    int passes = 0;
+    double seconds = 0;
+    do {
+        seconds += read();
+        ++passes;
+    } while (seconds < 0.3);
+    return seconds / passes;
+}
+
+// Repeated loads against repeated tokenizing in alternating rounds, the median of the
+// rounds' ratios: the machine's speed drifts over the seconds that separate the two
+// benchmarks, and a round sets each against the other at the same moment.
+double RepeatedLoadAgainstTokenizer(const QString& path)
+{
+    constexpr int kRounds = 7;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double tokenizer = SecondsPerPass([&] { return TokenizeFile(path); });
+        ratios.push_back(SecondsPerPass([&] { return LoadFile(path); }) / tokenizer);
+    }
+    return Median(ratios);
+}
+
 void BM_Load(benchmark::State& state)
 {
     const QString path = DrawingPath(state.range(0));
@@ -163,11 +210,11 @@ void BM_Load(benchmark::State& state)
         database.reset();
         state.ResumeTiming();
     }
-    g_figures[{"load", state.range(0)}].seconds = seconds / double(state.iterations());
+    g_figures[{"load", state.range(0)}] = {seconds / double(state.iterations()), 0, RepeatedLoadAgainstTokenizer(path)};
     const Figures fresh = FreshLoadAgainstTokenizer(path, g_figures[{"fresh tokenizer", state.range(0)}]);
     g_figures[{"fresh load", state.range(0)}] = fresh;
     state.counters["peak/file"] = double(fresh.peakGrowth) / double(size);
-    state.counters["fresh_load/tokenizer"] = fresh.freshRatio;
+    state.counters["fresh_load/tokenizer"] = fresh.ratio;
     state.SetBytesProcessed(state.iterations() * size);
 }
 
@@ -192,12 +239,8 @@ void BM_Tokenizer(benchmark::State& state)
     const QString path = DrawingPath(state.range(0));
     const int64_t size = QFileInfo(path).size();
     double seconds = 0;
-    for (auto _ : state) {
-        const double start = CpuSeconds();
-        const QByteArray bytes = odReadDrawingBytes(path);   // the file read as the loader reads it
-        benchmark::DoNotOptimize(TokenizeOnly(std::string_view(bytes.constData(), size_t(bytes.size()))));
-        seconds += CpuSeconds() - start;
-    }
+    for (auto _ : state)
+        seconds += TokenizeFile(path);
     g_figures[{"tokenizer", state.range(0)}].seconds = seconds / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * size);
 }
@@ -241,7 +284,8 @@ void PrintTable()
     std::printf("\n%-10s %7s | %9s %9s %8s | %9s %9s %8s %8s | %9s %8s | %9s\n", "components", "file MB",
                 "load MB/s", "tok MB/s", "load/tok", "load MB/s", "tok MB/s", "load/tok", "peak/file", "ezdxf MB/s",
                 "x ezdxf", "save MB/s");
-    std::printf("%-18s | %-28s | %-39s | %-19s |\n", "", "repeated", "fresh process (medians of 5 pairs)", "fresh process");
+    std::printf("%-18s | %-28s | %-39s | %-19s |\n", "", "repeated (ratio: 7 rounds)", "fresh process (medians of 5 pairs)",
+                "fresh process");
     for (const int64_t count : {1000, 10000, 100000}) {
         const auto find = [&](const char* what) {
             const auto it = g_figures.find({what, count});
@@ -255,8 +299,8 @@ void PrintTable()
         const auto rate = [&](const Figures& f) { return f.seconds > 0 ? megabytes / f.seconds : 0.0; };
         std::printf("%-10lld %7.1f | %9.1f %9.1f %8.2f | %9.1f %9.1f %8.2f %8.2f | %9.2f %8.1f | %9.1f\n",
                     static_cast<long long>(count), megabytes, rate(load), rate(tokenizer),
-                    tokenizer.seconds > 0 ? load.seconds / tokenizer.seconds : 0.0, rate(freshLoad),
-                    rate(freshTokenizer), freshLoad.freshRatio, double(freshLoad.peakGrowth) / (megabytes * 1e6),
+                    load.ratio, rate(freshLoad),
+                    rate(freshTokenizer), freshLoad.ratio, double(freshLoad.peakGrowth) / (megabytes * 1e6),
                     rate(ezdxf), freshLoad.seconds > 0 ? ezdxf.seconds / freshLoad.seconds : 0.0, rate(save));
     }
 }
@@ -267,8 +311,8 @@ void PrintTable()
 int FreshReadChild(std::string_view mode, const QString& path)
 {
     const int64_t before = ProcStatusBytes("VmRSS:");
-    const double start = CpuSeconds();
     if (mode == "--fresh-load") {
+        const double start = CpuSeconds();
         const std::unique_ptr<OdDbDatabase> database = odReadDrawing(path);
         benchmark::DoNotOptimize(database.get());
         const double seconds = CpuSeconds() - start;
@@ -276,9 +320,7 @@ int FreshReadChild(std::string_view mode, const QString& path)
         std::fflush(stdout);
         std::_Exit(0);   // the drawing's teardown is not part of reading it
     }
-    const QByteArray bytes = odReadDrawingBytes(path);
-    benchmark::DoNotOptimize(TokenizeOnly(std::string_view(bytes.constData(), size_t(bytes.size()))));
-    const double seconds = CpuSeconds() - start;
+    const double seconds = TokenizeFile(path);
     std::printf("%.6f %lld\n", seconds, static_cast<long long>(ProcStatusBytes("VmHWM:") - before));
     return 0;
 }
