@@ -237,7 +237,7 @@ QString OdDxfIn::name(const OdDxfTag& tag)
 }
 
 // Whether the tag's value reads as the name: ASCII compares character by character;
-// anything else (other bytes, \\U+ escapes) is decoded first.
+// anything else (other bytes, \U+ escapes) is decoded first.
 bool OdDxfIn::spells(const QString& name, const OdDxfTag& tag) const
 {
     const std::string_view bytes = tag.value;
