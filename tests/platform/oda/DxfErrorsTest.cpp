@@ -116,7 +116,7 @@ TEST(DxfErrors, GroupCodeLayoutsReadAlike)
         const auto entities = db->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>()->entityIds();
         ASSERT_EQ(entities.size(), 1u) << text;
         EXPECT_EQ(entities[0].openObjectAs<OdDbEntity>()->layer(), QStringLiteral("WALLS")) << text;
-        for (const QString version : {QStringLiteral("AC1009"), QStringLiteral("AC1032")})
+        for (const QString& version : {QStringLiteral("AC1009"), QStringLiteral("AC1032")})
             EXPECT_NO_THROW(odReadDxfData(odWriteDxfData(*db, version), QStringLiteral("written.dxf"))) << text;
     }
 }
