@@ -20,7 +20,6 @@
 #include "platform/oda/OdDbXrecord.h"
 #include "platform/oda/OdDrawingStructure.h"
 #include "platform/oda/OdDxfTokenizer.h"
-#include "platform/oda/OdHugePageAllocator.h"
 #include "platform/oda/OdMemoryAdvice.h"
 #include <QFile>
 #include <QFileInfo>
@@ -471,11 +470,9 @@ private:
     {
         m_sawSection = true;
         // An entity takes well over 128 bytes of DXF. Room reserved for that many keeps
-        // the lists that grow with every entity from moving to larger memory again and
+        // the list that grows with every entity from moving to larger memory again and
         // again; what is never filled is never backed.
-        const size_t entities = m_tokens.bytesLeft() / 128;
-        space(false)->reserveEntitiesRaw(entities);
-        m_references.reserve(m_references.size() + entities);
+        space(false)->reserveEntitiesRaw(m_tokens.bytesLeft() / 128);
         readEntityList(nullptr, nullptr);
     }
 
@@ -529,7 +526,7 @@ private:
             }
             const OdDbObjectId id = add(std::move(read), common.handle, child ? parent->objectId().stub() : owner->objectId().stub());
             if (tag.value == "INSERT")
-                m_references.push_back(static_cast<OdDbBlockReference*>(entity));
+                findBlock(static_cast<OdDbBlockReference*>(entity), !block);
             if (child) {
                 if (parentReference)
                     parentReference->appendAttributeRaw(id);
@@ -581,6 +578,46 @@ private:
         }
     }
 
+    // Block names ignore case; the first record of a name is its block. One index
+    // instead of a table scan per reference.
+    QHash<QString, OdDbStub*> blocksByFoldedName()
+    {
+        QHash<QString, OdDbStub*> blocks;
+        for (const OdDbObjectId& id : odEnsureTable(m_db, QStringLiteral("BLOCK_RECORD"))->recordIds()) {
+            auto* block = dynamic_cast<OdDbBlockTableRecord*>(id.stub()->object);
+            const QString key = block ? block->getName().toCaseFolded() : QString();
+            if (block && !blocks.contains(key))
+                blocks.insert(key, id.stub());
+        }
+        return blocks;
+    }
+
+    // Gives a reference of the ENTITIES section (now) its block while the reference is
+    // still in the processor's cache: a pass over all of them at the end would fetch
+    // each from memory again. Records only ever join the table at its end, so the block
+    // found now is the one the end would find. References in block definitions, and
+    // those naming a block not known yet, wait for the end.
+    void findBlock(OdDbBlockReference* reference, bool now)
+    {
+        if (now) {
+            if (!m_blocksIndexed) {
+                m_blocksByFoldedName = blocksByFoldedName();
+                m_blocksIndexed = true;
+            }
+            // names read stay in the reader's name table for the whole read, equal ones
+            // sharing one text: its address stands for the name
+            const QString& name = reference->blockNameRaw();
+            auto known = m_blockOfName.find(name.constData());
+            if (known == m_blockOfName.end())
+                known = m_blockOfName.insert(name.constData(), m_blocksByFoldedName.value(name.toCaseFolded()));
+            if (*known) {
+                reference->setBlockRaw(*known);
+                return;
+            }
+        }
+        m_references.push_back(reference);
+    }
+
     void readObjects()
     {
         m_sawSection = true;
@@ -608,20 +645,10 @@ private:
     void finish()
     {
         odEnsureDrawingStructure(m_db, m_sequenceEndsToNumber);
-        // block names ignore case; one index instead of a table scan per reference
-        QHash<QString, OdDbStub*> blocks;
-        for (const OdDbObjectId& id : odEnsureTable(m_db, QStringLiteral("BLOCK_RECORD"))->recordIds()) {
-            auto* block = dynamic_cast<OdDbBlockTableRecord*>(id.stub()->object);
-            const QString key = block ? block->getName().toCaseFolded() : QString();
-            if (block && !blocks.contains(key))
-                blocks.insert(key, id.stub());
-        }
-        for (OdDbBlockReference* reference : m_references) {
-            if (!reference->blockTableRecord().isNull())
-                continue;
+        const QHash<QString, OdDbStub*> blocks = blocksByFoldedName();
+        for (OdDbBlockReference* reference : m_references)
             if (OdDbStub* block = blocks.value(reference->blockNameRaw().toCaseFolded()))
                 reference->setBlockRaw(block);
-        }
         m_db.referencesChanged();
     }
 
@@ -632,7 +659,10 @@ private:
     Tags m_tags;
     bool m_sawSection = false;
     OdDbBlockTableRecord* m_spaces[2] = {nullptr, nullptr};   // model, paper
-    std::vector<OdDbBlockReference*, OdHugePageAllocator<OdDbBlockReference*>> m_references;   // their blocks are found at the end
+    std::vector<OdDbBlockReference*> m_references;   // their blocks are found at the end
+    bool m_blocksIndexed = false;
+    QHash<QString, OdDbStub*> m_blocksByFoldedName;   // as the table stood when first asked
+    QHash<const QChar*, OdDbStub*> m_blockOfName;      // by a read name's shared text; null: not known then
     std::vector<OdDbObject*> m_sequenceEndsToNumber;
 };
 

@@ -1,4 +1,5 @@
 // The reader's short paths (handles by value, plain numbers) give what the general ones give.
+#include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbPoint.h"
@@ -99,6 +100,41 @@ TEST(DxfReading, SequenceEndsGetHandlesWhereTheFileGaveNone)
     for (const QByteArray& handle : seqEndHandles) {
         EXPECT_FALSE(handle.isEmpty());
         EXPECT_EQ(allHandles.count(handle), 1) << handle.toStdString();
+    }
+}
+
+// A reference finds its block by name, case ignored, whether the block is defined before
+// the reference or after it (in a later block definition or a later section); a name no
+// block has leaves it without one.
+TEST(DxfReading, BlockReferencesFindTheirBlocksByNameIgnoringCase)
+{
+    const auto insert = [](const QByteArray& handle, const QByteArray& block) {
+        return "  0\nINSERT\n  5\n" + handle + "\n  2\n" + block + "\n";
+    };
+    const QByteArray blocks = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nMotor\n" + insert("10", "later")
+                              + "  0\nENDBLK\n  0\nBLOCK\n  2\nLater\n  0\nENDBLK\n  0\nENDSEC\n";
+    const QByteArray entities = "  0\nSECTION\n  2\nENTITIES\n" + insert("20", "motor") + insert("21", "Motor")
+                                + insert("22", "missing") + insert("23", "LATER") + insert("24", "motor")
+                                + insert("25", "missing") + "  0\nENDSEC\n";
+    const struct {
+        const char* layout;
+        QByteArray text;
+    } layouts[] = {{"blocks first", blocks + entities + "  0\nEOF\n"}, {"entities first", entities + blocks + "  0\nEOF\n"}};
+    const std::pair<uint64_t, const char*> expected[] = {{0x10, "Later"}, {0x20, "Motor"}, {0x21, "Motor"}, {0x22, nullptr},
+                                                         {0x23, "Later"}, {0x24, "Motor"}, {0x25, nullptr}};
+    for (const auto& [layout, text] : layouts) {
+        const std::unique_ptr<OdDbDatabase> db = odReadDxfData(text, QStringLiteral("blocks.dxf"));
+        for (const auto& [handle, block] : expected) {
+            const OdDbObjectId id = db->getOdDbObjectId(OdDbHandle(handle));
+            ASSERT_TRUE(id.isValid()) << layout << " " << handle;
+            const OdDbObjectId blockId = id.openObjectAs<OdDbBlockReference>()->blockTableRecord();
+            if (!block) {
+                EXPECT_TRUE(blockId.isNull()) << layout << " " << handle;
+                continue;
+            }
+            ASSERT_FALSE(blockId.isNull()) << layout << " " << handle;
+            EXPECT_EQ(blockId.openObjectAs<OdDbBlockTableRecord>()->getName(), QLatin1String(block)) << layout << " " << handle;
+        }
     }
 }
 
