@@ -1,4 +1,5 @@
 #include "platform/oda/OdDxfTokenizer.h"
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -61,6 +62,9 @@ bool OdDxfTokenizer::readSlowly(OdDxfTag& tag, const char* lineStart, const char
         code = code * 10 + (c - '0');
     }
     tag.code = negative ? -code : code;
+    // codes are kept in 16 bits: a larger one would be written back as another code
+    if (tag.code < INT16_MIN || tag.code > INT16_MAX)
+        m_errors.fail(m_line, QStringLiteral("bad group code \"%1\"").arg(QString::fromUtf8(codeLine.data(), qsizetype(codeLine.size()))));
     if (m_pos >= m_end)
         m_errors.fail(m_line, QStringLiteral("group code %1 has no value (file truncated)").arg(tag.code));
     tag.value = readLine();

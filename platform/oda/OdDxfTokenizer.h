@@ -68,7 +68,8 @@ private:
     [[gnu::always_inline]] bool read(OdDxfTag& tag)
     {
         // Most group code lines are a few right-aligned digits: read here, anything else
-        // (signs, tabs, blank lines, a code line that ends the text) takes the general way.
+        // (signs, five digits, tabs, blank lines, a code line that ends the text) takes
+        // the general way.
         const char* const start = m_pos;
         const char* const newline = nextLineEnd();
         if (newline && newline + 1 < m_end) {
@@ -81,7 +82,7 @@ private:
                 code = code * 10 + unsigned(*p++ - '0');
             if (*p == '\r')
                 ++p;
-            if (p == newline && p > digits && p - digits <= 5) {
+            if (p == newline && p > digits && p - digits <= 4) {
                 m_pos = newline + 1;
                 tag.line = ++m_line;
                 tag.code = int(code);

@@ -41,6 +41,11 @@ const BadInput kBadInputs[] = {
      "  0\nSECTION\n  2\nENTITIES\n  0\nSPLINE\n 71\nthree\n  0\nENDSEC\n  0\nEOF\n", 8, "integer"},
     {"integer beyond 64 bits", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 62\n7.7e108\n  0\nENDSEC\n  0\nEOF\n", 8, "integer"},
     {"group code of six digits", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n100000\nx\n  0\nENDSEC\n", 7, "bad group code"},
+    // beyond what a group code can be, it would be kept as another code (65622 as 86)
+    {"group code of five digits above 32767", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n65622\n\n  0\nENDSEC\n", 7,
+     "bad group code"},
+    {"negative group code below -32768", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n-32769\nx\n  0\nENDSEC\n", 7,
+     "bad group code"},
     {"truncated after a group code, CR LF", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n", 7, "no value"},
     {"group code followed by a tab", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 8\tx\nL\n  0\nENDSEC\n", 7, "bad group code"},
     {"block without ENDBLK", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n  0\nEOF\n", 9, "ENDBLK"},
