@@ -50,19 +50,35 @@ OdDbHandle OdDbDatabase::nextHandle()
 
 OdDbObjectId OdDbDatabase::addObject(OdDbObject* object, OdDbObjectId owner, OdDbHandle handle)
 {
-    if (handle.isNull())
-        handle = nextHandle();
-    OdDbStub* stub = stubFor(handle);
-    if (stub->object)
-        throw OdError(eInvalidInput, QStringLiteral("Handle %1 is used twice").arg(handle.ascii()));
+    OdDbStub* stub = nullptr;
+    if (handle.isNull() && m_numberingDeferred) {
+        stub = &m_stubs.emplace_back(OdDbStub{this, OdDbHandle(), nullptr});
+        m_unnumbered.push_back(stub);
+    } else {
+        if (handle.isNull())
+            handle = nextHandle();
+        stub = stubFor(handle);
+        if (stub->object)
+            throw OdError(eInvalidInput, QStringLiteral("Handle %1 is used twice").arg(handle.ascii()));
+    }
     stub->object = object;
     object->attach(stub);
     object->setOwnerRaw(owner.stub());
     if (object->isInObjectsSection())
         m_objects.push_back(OdDbObjectId(stub));
-    if (handle.value() >= m_handseed.value())
+    if (!handle.isNull() && handle.value() >= m_handseed.value())
         m_handseed = OdDbHandle(handle.value() + 1);
     return OdDbObjectId(stub);
+}
+
+void OdDbDatabase::numberDeferredRaw()
+{
+    m_numberingDeferred = false;
+    for (OdDbStub* stub : m_unnumbered) {
+        stub->handle = nextHandle();
+        m_byHandle.findOrAdd(stub->handle.value(), [&] { return stub; });
+    }
+    m_unnumbered = {};
 }
 
 OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle) const

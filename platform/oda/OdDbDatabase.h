@@ -93,6 +93,13 @@ public:
     OdDbHandle handseed() const { return m_handseed; }
     void setHandseed(OdDbHandle next) { if (next.value() > m_handseed.value()) m_handseed = next; }
     OdDbHandle nextHandle();
+    // While a file is read, the objects made for it rather than read from it (a table or
+    // block the file lacks, an object whose handle another already has) take a handle
+    // only once the file's own handles are all known: one given earlier could be the
+    // handle of an object further on in the file, which would then lose it.
+    void deferNumberingRaw() { m_numberingDeferred = true; }
+    bool numberingDeferredRaw() const { return m_numberingDeferred; }
+    void numberDeferredRaw();   // gives them handles, in the order they were made
     void referencesChanged() { m_referenceIndexValid = false; }
     const OdDbObjectIdArray& blockReferencesRaw(OdDbObjectId block) const;
     struct HeaderVariable {
@@ -123,6 +130,8 @@ private:
     Stubs m_stubs{OdDbArenaAllocator<OdDbStub>(m_arena)};   // in the arena too: a large drawing has hundreds of thousands
     OdDbHandleIndex m_byHandle;
     OdDbHandle m_handseed{1};
+    bool m_numberingDeferred = false;
+    std::vector<OdDbStub*> m_unnumbered;   // made while numbering was deferred
     OdDbObjectId m_blockTable, m_layerTable, m_textStyleTable, m_regAppTable, m_linetypeTable;
     OdDbObjectId m_namedObjects;
     std::vector<OdDbObjectId> m_tables;

@@ -86,6 +86,8 @@ void addLayout(OdDbDatabase& db, OdDbDictionary* layouts, OdDbBlockTableRecord* 
 
 void reserve(OdDbDatabase& db, OdDbHandle& handle)
 {
+    if (db.numberingDeferredRaw())
+        return;   // reserved with the drawing's structure once the file is read
     if (handle.isNull() || db.stubFor(handle)->object)
         handle = db.nextHandle();
     db.stubFor(handle);   // reserved: never given to an object

@@ -644,6 +644,7 @@ private:
 
     void finish()
     {
+        m_db.numberDeferredRaw();
         odEnsureDrawingStructure(m_db, m_sequenceEndsToNumber);
         const QHash<QString, OdDbStub*> blocks = blocksByFoldedName();
         for (OdDbBlockReference* reference : m_references)
@@ -740,6 +741,7 @@ std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& na
     auto db = std::make_unique<OdDbDatabase>();
     db->reserveHandles(size_t(text.size()) / 128);   // an object takes 150 to 300 bytes of DXF
     db->setVersionRaw(QString());
+    db->deferNumberingRaw();
     const bool lend = releasable || text.constData() != bytes.constData();
     if (lend)
         db->holdLentTextRaw(text);

@@ -2,6 +2,7 @@
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbObject.h"
 #include "platform/oda/OdDbPoint.h"
 #include "platform/oda/OdDbText.h"
 #include <QFile>
@@ -136,6 +137,34 @@ TEST(DxfReading, BlockReferencesFindTheirBlocksByNameIgnoringCase)
             EXPECT_EQ(blockId.openObjectAs<OdDbBlockTableRecord>()->getName(), QLatin1String(block)) << layout << " " << handle;
         }
     }
+}
+
+// A file without tables or $HANDSEED makes the reader add the tables and block records
+// it lacks; they must not take handles that objects further on in the file have. Every
+// object keeps its handle, read and after saving, and no handle is given twice.
+TEST(DxfReading, ObjectsKeepTheirHandlesWhenTheReaderAddsWhatTheFileLacks)
+{
+    const auto line = [](const QByteArray& handle) { return "  0\nLINE\n  5\n" + handle + "\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"; };
+    const QByteArray text = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  5\n20\n  2\nB\n" + line("21") + line("22")
+                            + "  0\nENDBLK\n  5\n23\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + line("1") + line("2")
+                            + line("24") + line("25") + line("26") + "  0\nENDSEC\n  0\nEOF\n";
+    const uint64_t lines[] = {0x1, 0x2, 0x21, 0x22, 0x24, 0x25, 0x26};
+    const std::unique_ptr<OdDbDatabase> db = odReadDxfData(text, QStringLiteral("bare.dxf"));
+    const std::unique_ptr<OdDbDatabase> again = odReadDxfData(odWriteDxfData(*db, QStringLiteral("AC1032")), QStringLiteral("again.dxf"));
+    for (const OdDbDatabase* read : {db.get(), again.get()})
+        for (const uint64_t handle : lines) {
+            const OdDbObjectId id = read->getOdDbObjectId(OdDbHandle(handle));
+            ASSERT_TRUE(id.isValid()) << handle;
+            EXPECT_EQ(id.openObject()->dxfName(), QLatin1String("LINE")) << handle;
+        }
+
+    const QList<QByteArray> written = odWriteDxfData(*db, QStringLiteral("AC1032")).split('\n');
+    QList<QByteArray> handles;
+    for (qsizetype i = 0; i + 1 < written.size(); i += 2)
+        if (written[i].trimmed() == "5" || written[i].trimmed() == "105")
+            handles << written[i + 1].trimmed();
+    for (const QByteArray& handle : handles)
+        EXPECT_EQ(handles.count(handle), 1) << handle.toStdString();
 }
 
 // A large file's text is lent, piece by piece, to the objects read from it: every
