@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QTextCodec>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -600,16 +601,14 @@ private:
     void findBlock(OdDbBlockReference* reference, bool now)
     {
         if (now) {
-            if (!m_blocksIndexed) {
+            if (!m_blocksByFoldedName)
                 m_blocksByFoldedName = blocksByFoldedName();
-                m_blocksIndexed = true;
-            }
             // names read stay in the reader's name table for the whole read, equal ones
             // sharing one text: its address stands for the name
             const QString& name = reference->blockNameRaw();
             auto known = m_blockOfName.find(name.constData());
             if (known == m_blockOfName.end())
-                known = m_blockOfName.insert(name.constData(), m_blocksByFoldedName.value(name.toCaseFolded()));
+                known = m_blockOfName.insert(name.constData(), m_blocksByFoldedName->value(name.toCaseFolded()));
             if (*known) {
                 reference->setBlockRaw(*known);
                 return;
@@ -661,8 +660,7 @@ private:
     bool m_sawSection = false;
     OdDbBlockTableRecord* m_spaces[2] = {nullptr, nullptr};   // model, paper
     std::vector<OdDbBlockReference*> m_references;   // their blocks are found at the end
-    bool m_blocksIndexed = false;
-    QHash<QString, OdDbStub*> m_blocksByFoldedName;   // as the table stood when first asked
+    std::optional<QHash<QString, OdDbStub*>> m_blocksByFoldedName;   // as the table stood when first asked
     QHash<const QChar*, OdDbStub*> m_blockOfName;      // by a read name's shared text; null: not known then
     std::vector<OdDbObject*> m_sequenceEndsToNumber;
 };

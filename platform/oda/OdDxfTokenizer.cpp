@@ -46,6 +46,9 @@ bool OdDxfTokenizer::readSlowly(OdDxfTag& tag, const char* lineStart, const char
         codeLine = readLine();
     }
     tag.line = m_line;
+    const auto badCode = [&] {
+        m_errors.fail(m_line, QStringLiteral("bad group code \"%1\"").arg(QString::fromUtf8(codeLine.data(), qsizetype(codeLine.size()))));
+    };
     int code = 0;
     bool negative = false;
     size_t i = 0;
@@ -54,17 +57,17 @@ bool OdDxfTokenizer::readSlowly(OdDxfTag& tag, const char* lineStart, const char
         i = 1;
     }
     if (i == codeLine.size() || codeLine.size() - i > 5)
-        m_errors.fail(m_line, QStringLiteral("bad group code \"%1\"").arg(QString::fromUtf8(codeLine.data(), qsizetype(codeLine.size()))));
+        badCode();
     for (; i < codeLine.size(); ++i) {
         const char c = codeLine[i];
         if (c < '0' || c > '9')
-            m_errors.fail(m_line, QStringLiteral("bad group code \"%1\"").arg(QString::fromUtf8(codeLine.data(), qsizetype(codeLine.size()))));
+            badCode();
         code = code * 10 + (c - '0');
     }
     tag.code = negative ? -code : code;
     // codes are kept in 16 bits: a larger one would be written back as another code
     if (tag.code < INT16_MIN || tag.code > INT16_MAX)
-        m_errors.fail(m_line, QStringLiteral("bad group code \"%1\"").arg(QString::fromUtf8(codeLine.data(), qsizetype(codeLine.size()))));
+        badCode();
     if (m_pos >= m_end)
         m_errors.fail(m_line, QStringLiteral("group code %1 has no value (file truncated)").arg(tag.code));
     tag.value = readLine();

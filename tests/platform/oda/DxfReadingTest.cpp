@@ -22,6 +22,16 @@ QByteArray pointsDrawing(const std::vector<std::pair<QByteArray, QByteArray>>& h
     return text + "  0\nENDSEC\n  0\nEOF\n";
 }
 
+// The handles (group codes 5 and 105) of a written drawing, in order.
+QList<QByteArray> writtenHandles(const QList<QByteArray>& lines)
+{
+    QList<QByteArray> handles;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+        if (lines[i].trimmed() == "5" || lines[i].trimmed() == "105")
+            handles << lines[i + 1].trimmed();
+    return handles;
+}
+
 double pointX(const OdDbDatabase& db, OdDbHandle handle)
 {
     const OdDbObjectId id = db.getOdDbObjectId(handle);
@@ -87,10 +97,9 @@ TEST(DxfReading, SequenceEndsGetHandlesWhereTheFileGaveNone)
     const std::unique_ptr<OdDbDatabase> db = odReadDxfData(text, QStringLiteral("seqend.dxf"));
     const QList<QByteArray> lines = odWriteDxfData(*db, QStringLiteral("AC1032")).split('\n');
 
-    QList<QByteArray> seqEndHandles, allHandles;
+    const QList<QByteArray> allHandles = writtenHandles(lines);
+    QList<QByteArray> seqEndHandles;
     for (qsizetype i = 0; i + 3 < lines.size(); i += 2) {
-        if (lines[i].trimmed() == "5" || lines[i].trimmed() == "105")
-            allHandles << lines[i + 1];
         if (lines[i].trimmed() == "0" && lines[i + 1] == "SEQEND") {
             EXPECT_EQ(lines[i + 2].trimmed(), "5");
             seqEndHandles << lines[i + 3];
@@ -150,7 +159,8 @@ TEST(DxfReading, ObjectsKeepTheirHandlesWhenTheReaderAddsWhatTheFileLacks)
                             + line("24") + line("25") + line("26") + "  0\nENDSEC\n  0\nEOF\n";
     const uint64_t lines[] = {0x1, 0x2, 0x21, 0x22, 0x24, 0x25, 0x26};
     const std::unique_ptr<OdDbDatabase> db = odReadDxfData(text, QStringLiteral("bare.dxf"));
-    const std::unique_ptr<OdDbDatabase> again = odReadDxfData(odWriteDxfData(*db, QStringLiteral("AC1032")), QStringLiteral("again.dxf"));
+    const QByteArray written = odWriteDxfData(*db, QStringLiteral("AC1032"));
+    const std::unique_ptr<OdDbDatabase> again = odReadDxfData(written, QStringLiteral("again.dxf"));
     for (const OdDbDatabase* read : {db.get(), again.get()})
         for (const uint64_t handle : lines) {
             const OdDbObjectId id = read->getOdDbObjectId(OdDbHandle(handle));
@@ -158,11 +168,7 @@ TEST(DxfReading, ObjectsKeepTheirHandlesWhenTheReaderAddsWhatTheFileLacks)
             EXPECT_EQ(id.openObject()->dxfName(), QLatin1String("LINE")) << handle;
         }
 
-    const QList<QByteArray> written = odWriteDxfData(*db, QStringLiteral("AC1032")).split('\n');
-    QList<QByteArray> handles;
-    for (qsizetype i = 0; i + 1 < written.size(); i += 2)
-        if (written[i].trimmed() == "5" || written[i].trimmed() == "105")
-            handles << written[i + 1].trimmed();
+    const QList<QByteArray> handles = writtenHandles(written.split('\n'));
     for (const QByteArray& handle : handles)
         EXPECT_EQ(handles.count(handle), 1) << handle.toStdString();
 }
