@@ -8,7 +8,8 @@ build=${VX_BUILD_DIR:-$root/build}
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5sql5-sqlite libqt5sql5-odbc
           unixodbc-dev tdsodbc libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev sqlite3 python3 python3-ezdxf binutils)
+          libsqlite3-dev sqlite3 python3 python3-ezdxf binutils
+          qttranslations5-l10n xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
