@@ -145,8 +145,10 @@ TEST_F(DialogFunctionsTest, MessageBoxAnswersItsButtonAsResultAndStatus)
         {"\"Apagar?\" \"Projeto\" 4", "no", 7, "[message box] Projeto: Apagar? [Yes/No] -> No\n"},
         {"\"Apagar?\" \"Projeto\" 36", "yes", 6, "[message box] Projeto: Apagar? [Yes/No] -> Yes\n"},  // with an icon
         {"\"Salvar?\" \"\" 3", "cancel", 2, "[message box] : Salvar? [Yes/No/Cancel] -> Cancel\n"},
-        {"\"Salvar?\" \"\" 3", "retry", 6, "[message box] : Salvar? [Yes/No/Cancel] -> Yes\n"},  // not offered: default
-        {"\"Falhou\" \"Erro\" 5", nullptr, 4, "[message box] Erro: Falhou [Retry/Cancel] -> Retry\n"},
+        // Not offered, or no answer: the safe choice, never the first button.
+        {"\"Salvar?\" \"\" 3", "retry", 2,
+         "[message box] : Salvar? [Yes/No/Cancel] -> Cancel (error: the box takes yes, no, cancel, not \"retry\")\n"},
+        {"\"Falhou\" \"Erro\" 5", nullptr, 2, "[message box] Erro: Falhou [Retry/Cancel] -> Cancel (no answer given)\n"},
         {"\"Pronto\" \"Fim\"", "cancel", 1, "[message box] Fim: Pronto [OK] -> OK\n"},      // style missing: OK only
         {"\"Pronto\"", nullptr, 1, "[message box] : Pronto [OK] -> OK\n"},
         {"", nullptr, 1, "[message box] :  [OK] -> OK\n"},
