@@ -117,7 +117,7 @@ public:
                 break;
             }
             if (!is(tag, 0, "SECTION"))
-                m_in.fail(tag, QStringLiteral("expected a SECTION, found group code %1 \"%2\"").arg(tag.code).arg(latin(tag.value)));
+                m_in.fail(tag, QStringLiteral("expected a SECTION, found group code %1 \"%2\"").arg(tag.code).arg(odDxfQuoted(tag.value)));
             OdDxfTag name;
             if (!m_tokens.next(name) || name.code != 2)
                 m_in.fail(tag.line + 2, QStringLiteral("SECTION without a name"));
@@ -345,11 +345,11 @@ private:
                 table = nullptr;
             } else {
                 if (!table)
-                    m_in.fail(tag, QStringLiteral("table record %1 outside a table").arg(latin(tag.value)));
+                    m_in.fail(tag, QStringLiteral("table record %1 outside a table").arg(odDxfQuoted(tag.value)));
                 // the tables' users rely on each holding records of its own class; table
                 // names ignore case, so the record's class follows its upper-case type
                 if (table->tableName().compare(latin(tag.value), Qt::CaseInsensitive) != 0)
-                    m_in.fail(tag, QStringLiteral("table record %1 in the %2 table").arg(latin(tag.value), table->tableName()));
+                    m_in.fail(tag, QStringLiteral("table record %1 in the %2 table").arg(odDxfQuoted(tag.value), table->tableName()));
                 const QByteArray type = QByteArray(tag.value.data(), qsizetype(tag.value.size())).toUpper();
                 collect(m_tags);
                 Made<OdDbSymbolTableRecord> record = newRecord(std::string_view(type.constData(), size_t(type.size())));
@@ -396,7 +396,7 @@ private:
         OdDxfTag tag;
         while (nextInSection(tag)) {
             if (!is(tag, 0, "BLOCK"))
-                m_in.fail(tag, QStringLiteral("expected BLOCK, found group code %1 \"%2\"").arg(tag.code).arg(latin(tag.value)));
+                m_in.fail(tag, QStringLiteral("expected BLOCK, found group code %1 \"%2\"").arg(tag.code).arg(odDxfQuoted(tag.value)));
             collect(m_tags);
             OdDbBlockTableRecord* block = readBlockBegin();
             readEntityList(block, "ENDBLK");
@@ -707,12 +707,19 @@ int headerVersion(const QByteArray& data)
     return ac < 0 || ac > at + 40 ? 0 : head.mid(ac + 2, 4).toInt();
 }
 
+// Some editors begin a UTF-8 file with it; it is no part of the first line.
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // The text as UTF-8, and whether it is all ASCII. Files from 2007 on are UTF-8 and are
 // taken as they are, without a pass over the whole text: their texts are decoded one by
 // one. Older files are in the drawing's code page (Windows-1252 here) unless they are
 // valid UTF-8 already, as some programs write them.
 QByteArray asUtf8(const QByteArray& data, bool& ascii)
 {
+    if (data.startsWith(kUtf8ByteOrderMark)) {   // the file says it is UTF-8, whatever its version
+        ascii = false;
+        return data;
+    }
     const int version = headerVersion(data);
     ascii = version < 1021 && isAscii(data);
     if (ascii || version >= 1021)
@@ -743,7 +750,10 @@ std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& na
     const bool lend = releasable || text.constData() != bytes.constData();
     if (lend)
         db->holdLentTextRaw(text);
-    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), ascii, name, lend);
+    std::string_view body(text.constData(), size_t(text.size()));
+    if (body.starts_with(kUtf8ByteOrderMark))
+        body.remove_prefix(std::size(kUtf8ByteOrderMark) - 1);
+    DxfReader reader(*db, body, ascii, name, lend);
     reader.read();
     if (db->originalFileVersion().isEmpty() || odDxfVersionNumber(db->originalFileVersion()) == 0)
         db->setVersionRaw(QStringLiteral("AC1009"));   // no version variable: the oldest
