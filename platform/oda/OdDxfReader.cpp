@@ -19,6 +19,7 @@
 #include "platform/oda/OdDbTextStyleTableRecord.h"
 #include "platform/oda/OdDbXrecord.h"
 #include "platform/oda/OdDrawingStructure.h"
+#include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfTokenizer.h"
 #include "platform/oda/OdMemoryAdvice.h"
 #include <QFile>
@@ -665,17 +666,6 @@ private:
     std::vector<OdDbObject*> m_sequenceEndsToNumber;
 };
 
-bool isDwg(const QByteArray& data)
-{
-    // DWG files begin with their version ("AC1015" ..., "MC0.0") followed by binary data
-    if (data.size() < 6 || !(data.startsWith("AC") || data.startsWith("MC")))
-        return false;
-    for (int i = 2; i < 6; ++i)
-        if (!((data[i] >= '0' && data[i] <= '9') || data[i] == '.'))
-            return false;
-    return true;
-}
-
 // Whether a file before 2007 is all ASCII: 32 bytes at a time, one test per block.
 bool isAscii(const QByteArray& data)
 {
@@ -737,8 +727,16 @@ namespace {
 // releasable: the caller passes its only copy of the bytes and will not read them again.
 std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& name, bool releasable)
 {
-    if (isDwg(bytes))
-        throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG file cannot be read; save it as DXF").arg(name));
+    if (odIsDwgData(bytes)) {
+        // Read-only, through the DXF text of the converter; a fault in that text names the DWG.
+        try {
+            return readDxf(odConvertDwgToDxf(bytes, name), name, true);
+        } catch (const OdError& error) {
+            if (error.code() == eDwgNotSupported)
+                throw;
+            throw OdError(error.code(), error.description() + QStringLiteral(" (in the DXF text converted from the DWG)"));
+        }
+    }
     if (bytes.startsWith("AutoCAD Binary DXF"))
         throw OdError(eNotImplemented, QStringLiteral("%1: binary DXF is not supported; save it as ASCII DXF").arg(name));
     bool ascii = false;
