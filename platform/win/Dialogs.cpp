@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/win/UsablePath.h"
+
 namespace win {
 namespace {
 
@@ -279,7 +281,8 @@ void answerDialog(QPointer<QDialog> dialog, const std::function<bool(QDialog&, c
 QString pickPath(const char* kind, const QString& caption, const QString& place)
 {
     QString answer;
-    const bool answered = takeAnswer(answer) && !isWord(answer, "cancel");
+    // A path the file system cannot be given as it stands is no choice.
+    const bool answered = takeAnswer(answer) && !isWord(answer, "cancel") && IsUsablePath(answer);
     const QString path = answered ? answer.trimmed() : QString();
     echo()(QStringLiteral("[%1] %2 (%3) -> %4\n")
                .arg(QLatin1String(kind), caption, place, answered ? path : QStringLiteral("Cancel")));
