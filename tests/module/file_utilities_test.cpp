@@ -209,8 +209,9 @@ TEST_F(FileUtilitiesTest, PathsHoldingNulOrLoneSurrogatesAreRefused)
         EXPECT_EQ(result.value, "nil") << c.function << " " << c.arguments;
         EXPECT_EQ(result.output, QStringLiteral("*Error*: Invalid Arguments for ") + function + QLatin1Char('\n'))
             << c.function << " " << c.arguments;
-        if (c.survivor)
+        if (c.survivor) {
             EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(c.survivor)))) << c.function << " " << c.arguments;
+        }
         EXPECT_FALSE(QFileInfo::exists(path("moved.txt"))) << c.function << " " << c.arguments;
         EXPECT_FALSE(QFileInfo::exists(path("made"))) << c.function << " " << c.arguments;
     }

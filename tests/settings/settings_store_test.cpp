@@ -207,7 +207,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveSavesInTheEncodingTheDeclarationNames)
         {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "ISO-8859-1", QString::fromUtf8("Ação"),
          "encoding=\"ISO-8859-1\"", "ISO-8859-1"},
         {"latin-1, lower case", "<?xml version='1.0' encoding='iso-8859-1'?>", "ISO-8859-1", QStringLiteral("plain"),
-         "encoding='iso-8859-1'", "ISO-8859-1"},
+         "encoding=\"iso-8859-1\"", "ISO-8859-1"},
         {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "windows-1252", QString::fromUtf8("5 €"),
          "encoding=\"windows-1252\"", "windows-1252"},
         {"latin-1, a value beyond it", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "ISO-8859-1",
