@@ -7,6 +7,7 @@
 #include "platform/oda/OdDbPolyline.h"
 #include "platform/oda/OdDbRawEntity.h"
 #include "platform/oda/OdDrawingStructure.h"
+#include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfFiler.h"
 #include <QFileInfo>
 #include <QSaveFile>
@@ -286,6 +287,9 @@ QByteArray odWriteDxfData(OdDbDatabase& database, const QString& version)
 void odWriteDrawing(OdDbDatabase& database, const QString& path, const QString& version)
 {
     const int number = versionNumber(version);
+    if (odIsDwgFile(path))
+        throw OdError(eDwgReadOnly, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
+                                                   "save a copy with _SAVEAS to a .dxf path").arg(path));
     odEnsureDrawingStructure(database);
     // Read-only is the owner's write bit: a process that could write anyway (root)
     // must not, and the replacement would not keep the bits.
