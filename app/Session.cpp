@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "platform/host/HostCommands.h"
 #include "platform/host/HostKernel.h"
 #include "platform/host/ModuleLoader.h"
 #include "platform/host/lisp/LispError.h"
@@ -159,6 +160,8 @@ int runSession(const Options& options, const QString& defaultModulePath)
             }
         }
     }
+    if (host::FailedSaves() > 0)
+        status = 1;
     std::fflush(stdout);
     module.reset();  // the module leaves every document before they close
     host::CloseAllDocuments();

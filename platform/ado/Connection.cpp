@@ -83,6 +83,7 @@ long Connection::State() const
 
 void Connection::Close()
 {
+    RollbackWrite();
     SetReadSnapshot(false);
     statements_.clear();
     handle_ = nullptr;
@@ -119,7 +120,7 @@ StatementResult Connection::Run(const QString& sql, const QVariantList& values)
             return StatementResult();
     }
     SqliteStatement& statement = preparedStatement(sql);
-    if (readSnapshot_) {
+    if (readSnapshot_ && !inWrite_) {
         if (statement.IsReadOnly())
             enterSnapshot();
         else
@@ -140,6 +141,60 @@ SqliteStatement& Connection::preparedStatement(const QString& sql)
     auto* statement = new SqliteStatement(handle_, sql);
     statements_.insert(sql, statement);
     return *statement;
+}
+
+bool Connection::BeginWrite()
+{
+    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    if (!open_)
+        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
+    if (!sqlite_) {
+        runThroughDriver(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"), {}, source);
+        if (!Database().transaction())
+            throw ComError(DB_E_ERRORSINCOMMAND, Database().lastError().text(), source);
+        inWrite_ = true;
+        return true;
+    }
+    leaveSnapshot();
+    // The driver's busy timeout makes this wait for another session's write first.
+    const int status = sqlite3_exec(handle_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (status == SQLITE_BUSY || status == SQLITE_LOCKED)
+        return false;
+    if (status != SQLITE_OK)
+        throw ComError(DB_E_ERRORSINCOMMAND, QString::fromUtf8(sqlite3_errmsg(handle_)), source);
+    inWrite_ = true;
+    return true;
+}
+
+bool Connection::CommitWrite()
+{
+    if (!inWrite_)
+        return false;
+    if (!sqlite_) {
+        const bool committed = Database().commit();
+        inWrite_ = false;
+        if (!committed)
+            throw ComError(DB_E_ERRORSINCOMMAND, Database().lastError().text(), QStringLiteral("QODBC"));
+        return true;
+    }
+    const int status = sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
+    if (status == SQLITE_BUSY || status == SQLITE_LOCKED)
+        return false;   // still open: the caller rolls back
+    inWrite_ = false;
+    if (status != SQLITE_OK)
+        throw ComError(DB_E_ERRORSINCOMMAND, QString::fromUtf8(sqlite3_errmsg(handle_)), QStringLiteral("QSQLITE"));
+    return true;
+}
+
+void Connection::RollbackWrite()
+{
+    if (!inWrite_)
+        return;
+    inWrite_ = false;
+    if (!sqlite_)
+        Database().rollback();
+    else if (!sqlite3_get_autocommit(handle_))
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Connection::SetReadSnapshot(bool on)

@@ -8,6 +8,10 @@
 #include "platform/host/HostLanguage.h"
 #include "platform/host/resbuf.h"
 
+#include "platform/win/Folders.h"
+#include "platform/win/UsablePath.h"
+
+#include <QFileInfo>
 #include <QHash>
 #include <exception>
 
@@ -27,21 +31,45 @@ QString& hostLanguage()
     return language;
 }
 
-// Writes the document's drawing to path in its own version.
+int& failedSaves()
+{
+    static int count = 0;
+    return count;
+}
+
+int refuseSave(const QString& message)
+{
+    WriteCommandLine(message);
+    ++failedSaves();
+    return RTERROR;
+}
+
+bool isSameFile(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(win::ToNativePath(a)).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(win::ToNativePath(b)).canonicalFilePath();
+}
+
+// Writes the document's drawing to path in its own version. Its own file is not
+// written over when another program or session changed it since it was read.
 int saveDocument(CFxDocument& document, const QString& path)
 {
     OdDbDatabase* database = document.database();
-    if (!database || path.isEmpty()) {
-        WriteCommandLine(QStringLiteral("The drawing has no file to be saved to.\n"));
-        return RTERROR;
-    }
+    if (!database || path.isEmpty())
+        return refuseSave(QStringLiteral("The drawing has no file to be saved to.\n"));
+    if (!win::IsUsablePath(path))
+        return refuseSave(QStringLiteral("Cannot save: the path holds a NUL or an unpaired surrogate.\n"));
     auto* hostDocument = dynamic_cast<CHostDocument*>(&document);
+    if (hostDocument && isSameFile(path, hostDocument->fileName())
+        && FileStamp::Of(path) != hostDocument->fileStamp())
+        return refuseSave(QStringLiteral("Cannot save %1: the file was changed on disk since the drawing was read "
+                                         "(by another program or session); save it under another name.\n")
+                              .arg(path));
     const QString version = hostDocument ? hostDocument->drawingVersion() : QString::fromLatin1(CHostDocument::kDefaultVersion);
     try {
         CFxFileData::Create(path, CFxFileData::DrawingFile, version)->save(*database);
     } catch (const std::exception& error) {
-        WriteCommandLine(QStringLiteral("Cannot save %1: %2\n").arg(path, QString::fromUtf8(error.what())));
-        return RTERROR;
+        return refuseSave(QStringLiteral("Cannot save %1: %2\n").arg(path, QString::fromUtf8(error.what())));
     }
     if (hostDocument)
         hostDocument->setFileName(path);
@@ -55,10 +83,8 @@ QHash<QString, CommandHandler> builtInCommands()
         return saveDocument(document, document.fileName());
     });
     commands.insert(QStringLiteral("SAVEAS"), [](CFxDocument& document, const QVariantList& inputs) {
-        if (inputs.isEmpty() || inputs.first().userType() != QMetaType::QString) {
-            WriteCommandLine(QStringLiteral("SAVEAS needs the path of the new file.\n"));
-            return RTERROR;
-        }
+        if (inputs.isEmpty() || inputs.first().userType() != QMetaType::QString)
+            return refuseSave(QStringLiteral("SAVEAS needs the path of the new file.\n"));
         return saveDocument(document, inputs.first().toString());
     });
     commands.insert(QStringLiteral("LANGUAGE"), [](CFxDocument&, const QVariantList& inputs) {
@@ -106,5 +132,7 @@ int RunCommand(CFxDocument& document, const QString& name, const QVariantList& i
 }
 
 QString HostLanguage() { return hostLanguage(); }
+
+int FailedSaves() { return failedSaves(); }
 
 }  // namespace host

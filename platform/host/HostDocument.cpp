@@ -11,9 +11,10 @@
 
 namespace host {
 
-CHostDocument::CHostDocument(std::unique_ptr<OdDbDatabase> database, QString fileName)
+CHostDocument::CHostDocument(std::unique_ptr<OdDbDatabase> database, QString fileName, FileStamp fileStamp)
     : m_database(std::move(database)),
       m_fileName(std::move(fileName)),
+      m_fileStamp(fileStamp),
       m_interpreter(WriteCommandLine),
       m_services(std::make_unique<DocumentFunctionServices>(*this))
 {

@@ -9,6 +9,7 @@
 #include "platform/oda/OdDrawingStructure.h"
 #include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfFiler.h"
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -290,6 +291,11 @@ void odWriteDrawing(OdDbDatabase& database, const QString& path, const QString& 
         throw OdError(eDwgReadOnly, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
                                                    "save a copy with _SAVEAS to a .dxf path").arg(path));
     odEnsureDrawingStructure(database);
+    // Read-only is the owner's write bit: a process that could write anyway (root)
+    // must not, and the replacement would not keep the bits.
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+        throw OdError(eFileWriteError, QStringLiteral("%1: cannot write: the file is read-only").arg(path));
     // written as it is made; the file is replaced only when all of it is written
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

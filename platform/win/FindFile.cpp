@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/win/Folders.h"
+#include "platform/win/UsablePath.h"
 
 namespace win {
 
@@ -46,6 +47,8 @@ bool WildcardMatch(const QString& mask, const QString& name)
 
 FindFile::FindFile(const QString& pathWithMask)
 {
+    if (!IsUsablePath(pathWithMask))
+        return;
     const QString native = ToNativePath(pathWithMask);
     const int slash = native.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : native.left(slash));

@@ -52,3 +52,11 @@ QString NextStandardKey()
                                                      ? QStringLiteral("select max(val(NORM_KEY))+1 from BDNORMAS")
                                                      : QStringLiteral("select max(convert(INT,NORM_KEY))+1 from BDNORMAS"));
 }
+
+int StandardUseCount(const QString& key)
+{
+    CDBConnection& db = CDBConnection::Instance();
+    if (!db.TableExists(QStringLiteral("BDVX")))
+        return 0;
+    return db.QueryInt(QStringLiteral("select count(*) from BDVX where VX_KEY_NOR = ?"), {key});
+}

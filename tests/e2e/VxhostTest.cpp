@@ -111,4 +111,78 @@ TEST(Vxhost, HelpDescribesTheCommandLine)
     EXPECT_TRUE(run.out.startsWith("Usage: vxhost [--module PATH] [-e EXPR]... [-l FILE.lsp]..."));
 }
 
+// A save that fails is told on the command line and in the exit status; the file
+// stays as it was.
+TEST(Vxhost, FailedSavesGiveExitStatusOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString drawing = folder.filePath(QStringLiteral("drawing.dxf"));
+    const QString readOnly = folder.filePath(QStringLiteral("read-only.dxf"));
+    for (const QString& path : {drawing, readOnly})
+        ASSERT_EQ(vxhost(withModule({"-e", QStringLiteral("(command \"_SAVEAS\" \"%1\")").arg(path)})).status, 0);
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    const struct {
+        QStringList arguments;
+        int status;
+        const char* output;   // how the command line begins
+    } cases[] = {
+        {{"-e", "(prin1 (command \"_QSAVE\"))"}, 1, "The drawing has no file to be saved to.\nnil"},
+        {{drawing, "-e", "(prin1 (command \"_QSAVE\"))"}, 0, "nil"},
+        {{readOnly, "-e", "(prin1 (command \"_QSAVE\"))"}, 1, "Cannot save "},
+        {{"-e", "(command \"_SAVEAS\" \"/nonexistent/folder/x.dxf\")", "-e", "(princ \"next\")"}, 1, "Cannot save "},
+        {{"-e", QStringLiteral("(command \"_SAVEAS\" \"%1\")").arg(readOnly)}, 1, "Cannot save "},
+        {{"-e", QStringLiteral("(command \"_SAVEAS\" (strcat \"%1\" (chr 0)))").arg(drawing)}, 1, "Cannot save: "},
+    };
+    const QByteArray readOnlyBefore = [&] {
+        QFile file(readOnly);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (const auto& c : cases) {
+        const HostRun run = vxhost(withModule(c.arguments));
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString() << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QLatin1String(c.output))) << run.out.toStdString();
+    }
+    QFile file(readOnly);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), readOnlyBefore);
+}
+
+// Two sessions on one drawing: the second to save is refused instead of silently
+// undoing the first's save.
+TEST(Vxhost, TheSecondSessionSavingOneDrawingIsRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString drawing = folder.filePath(QStringLiteral("shared.dxf"));
+    ASSERT_EQ(vxhost(withModule({"-e", QStringLiteral("(command \"_SAVEAS\" \"%1\")").arg(drawing)})).status, 0);
+
+    // The first session has read the drawing when it says so, then waits for its script.
+    QProcess first;
+    first.start(QStringLiteral(VXHOST),
+                withModule({drawing, "-e", "(princ \"read\\n\")", "-l", "/dev/stdin"}));
+    ASSERT_TRUE(first.waitForStarted());
+    QByteArray said;
+    while (!said.contains("read\n") && first.waitForReadyRead(30000))
+        said += first.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("read\n")) << said.constData();
+
+    const HostRun second = vxhost(withModule({drawing, "-e", "(command \"_QSAVE\")"}));
+    EXPECT_EQ(second.status, 0) << second.out.toStdString();
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray secondsSave = file.readAll();
+    file.close();
+
+    first.write("(prin1 (command \"_QSAVE\"))\n");
+    first.closeWriteChannel();
+    ASSERT_TRUE(first.waitForFinished(60000));
+    const QString out = QString::fromUtf8(said + first.readAllStandardOutput());
+    EXPECT_EQ(first.exitCode(), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Cannot save %1: the file was changed on disk").arg(drawing))) << out.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), secondsSave);
+}
+
 }  // namespace
