@@ -74,18 +74,20 @@ public:
         return block->objectId();
     }
 
-    void copyBlock(OdDbBlockTableRecord& block, const OdDbBlockTableRecord& source)
-    {
-        block.setOriginRaw(source.origin());
-        block.setBlockFlags(source.blockFlags());
-        block.setDescriptionRaw(source.comments());
-        fillBlock(block, source);
-    }
-
+    // Fills block with copies of the source's entities, then the blocks their references
+    // bring, one after another: blocks may nest thousands deep.
     void fillBlock(OdDbBlockTableRecord& block, const OdDbBlockTableRecord& source)
     {
-        for (const auto& id : source.entityIds())
-            cloneEntity(*static_cast<OdDbEntity*>(id.stub()->object), block);
+        m_blocksToFill.push_back({&block, &source});
+        fillPendingBlocks();
+    }
+
+    // A copy of the entity in owner, with the blocks it brings.
+    OdDbObjectId cloneEntityWithBlocks(const OdDbEntity& entity, OdDbBlockTableRecord& owner)
+    {
+        const OdDbObjectId id = cloneEntity(entity, owner);
+        fillPendingBlocks();
+        return id;
     }
 
     static void emptyBlock(OdDbBlockTableRecord& block)
@@ -97,6 +99,25 @@ public:
     }
 
 private:
+    // The source's origin, flags and description now, its entities in turn.
+    void copyBlock(OdDbBlockTableRecord& block, const OdDbBlockTableRecord& source)
+    {
+        block.setOriginRaw(source.origin());
+        block.setBlockFlags(source.blockFlags());
+        block.setDescriptionRaw(source.comments());
+        m_blocksToFill.push_back({&block, &source});
+    }
+
+    void fillPendingBlocks()
+    {
+        while (!m_blocksToFill.empty()) {
+            const auto [block, source] = m_blocksToFill.back();
+            m_blocksToFill.pop_back();
+            for (const auto& id : source->entityIds())
+                cloneEntity(*static_cast<OdDbEntity*>(id.stub()->object), *block);
+        }
+    }
+
     static bool isAnonymous(const QString& blockName) { return blockName.startsWith(QLatin1Char('*')); }
 
     // The source's name when the target has no block of it, else the same kind ("*D",
@@ -202,6 +223,7 @@ private:
     OdDbDatabase& m_target;
     OdDb::DuplicateRecordCloning m_drc;
     std::unordered_map<const OdDbBlockTableRecord*, OdDbObjectId> m_blocks;
+    std::vector<std::pair<OdDbBlockTableRecord*, const OdDbBlockTableRecord*>> m_blocksToFill;
     QSet<QString> m_records;
 };
 
@@ -261,7 +283,7 @@ OdDbObjectIdArray OdDbDatabase::wblockCloneObjects(const OdDbObjectIdArray& ids,
         auto* entity = dynamic_cast<OdDbEntity*>(id.stub()->object);
         if (!entity)
             throw OdError(eWrongObjectType, QStringLiteral("Object %1 is not an entity").arg(id.handle().ascii()));
-        copies.push_back(cloner.cloneEntity(*entity, *owner));
+        copies.push_back(cloner.cloneEntityWithBlocks(*entity, *owner));
     }
     return copies;
 }
