@@ -7,6 +7,7 @@
 #include "platform/host/HostDocument.h"
 #include "platform/host/HostLanguage.h"
 #include "platform/host/resbuf.h"
+#include "platform/oda/OdDxfFiler.h"
 
 #include "platform/win/Folders.h"
 #include "platform/win/UsablePath.h"
@@ -50,9 +51,9 @@ bool isSameFile(const QString& a, const QString& b)
     return !canonical.isEmpty() && canonical == QFileInfo(win::ToNativePath(b)).canonicalFilePath();
 }
 
-// Writes the document's drawing to path in its own version. Its own file is not
-// written over when another program or session changed it since it was read.
-int saveDocument(CFxDocument& document, const QString& path)
+// Writes the document's drawing to path in the version given, else in its own. Its own
+// file is not written over when another program or session changed it since it was read.
+int saveDocument(CFxDocument& document, const QString& path, const QString& versionAsked = {})
 {
     OdDbDatabase* database = document.database();
     if (!database || path.isEmpty())
@@ -65,7 +66,9 @@ int saveDocument(CFxDocument& document, const QString& path)
         return refuseSave(QStringLiteral("Cannot save %1: the file was changed on disk since the drawing was read "
                                          "(by another program or session); save it under another name.\n")
                               .arg(path));
-    const QString version = hostDocument ? hostDocument->drawingVersion() : QString::fromLatin1(CHostDocument::kDefaultVersion);
+    QString version = hostDocument ? hostDocument->drawingVersion() : QString::fromLatin1(CHostDocument::kDefaultVersion);
+    if (!versionAsked.isEmpty())
+        version = versionAsked;
     try {
         CFxFileData::Create(path, CFxFileData::DrawingFile, version)->save(*database);
     } catch (const std::exception& error) {
@@ -76,16 +79,35 @@ int saveDocument(CFxDocument& document, const QString& path)
     return RTNORM;
 }
 
+// The DXF version a format word of SAVEAS names ("2018", "R12", "AC1015" ...); empty
+// when the word names none.
+QString savedVersion(const QString& word)
+{
+    static const QHash<QString, QString> versions = {
+        {QStringLiteral("R12"), QStringLiteral("AC1009")}, {QStringLiteral("2000"), QStringLiteral("AC1015")},
+        {QStringLiteral("2004"), QStringLiteral("AC1018")}, {QStringLiteral("2007"), QStringLiteral("AC1021")},
+        {QStringLiteral("2010"), QStringLiteral("AC1024")}, {QStringLiteral("2013"), QStringLiteral("AC1027")},
+        {QStringLiteral("2018"), QStringLiteral("AC1032")}};
+    const QString upper = word.trimmed().toUpper();
+    if (odDxfVersionNumber(upper) != 0)
+        return upper;
+    return versions.value(upper);
+}
+
 QHash<QString, CommandHandler> builtInCommands()
 {
     QHash<QString, CommandHandler> commands;
     commands.insert(QStringLiteral("QSAVE"), [](CFxDocument& document, const QVariantList&) {
         return saveDocument(document, document.fileName());
     });
+    // SAVEAS [format] path: the format word, as other hosts take it, before the path
     commands.insert(QStringLiteral("SAVEAS"), [](CFxDocument& document, const QVariantList& inputs) {
-        if (inputs.isEmpty() || inputs.first().userType() != QMetaType::QString)
+        const QString version = inputs.isEmpty() ? QString() : savedVersion(inputs.first().toString());
+        const qsizetype pathAt = version.isEmpty() ? 0 : 1;
+        if (inputs.size() <= pathAt || inputs[pathAt].userType() != QMetaType::QString
+            || inputs[pathAt].toString().isEmpty())
             return refuseSave(QStringLiteral("SAVEAS needs the path of the new file.\n"));
-        return saveDocument(document, inputs.first().toString());
+        return saveDocument(document, inputs[pathAt].toString(), version);
     });
     commands.insert(QStringLiteral("LANGUAGE"), [](CFxDocument&, const QVariantList& inputs) {
         if (inputs.isEmpty()) {

@@ -49,9 +49,11 @@ TEST(DialogFilterTest, PairsBecomeTheDialogsFilter)
         const char* dialogFilter;
     };
     const Case cases[] = {
-        {"Drawings|*.dwg", "Drawings( *.dwg );;"},
-        {"Drawings|*.dwg|", "Drawings( *.dwg );;"},
-        {"Drawings (*.dwg)|*.dwg|", "Drawings (*.dwg);;"},            // names its pattern already
+        {"Drawings|*.dwg", "Drawings( *.dwg *.dxf );;"},              // drawings are DXF in either name
+        {"Drawings|*.dwg|", "Drawings( *.dwg *.dxf );;"},
+        {"Drawings|*.DWG|", "Drawings( *.DWG *.dxf );;"},
+        {"Drawings|*.dwg *.dxf|", "Drawings( *.dwg *.dxf );;"},       // listed once
+        {"Drawings (*.dwg)|*.dwg|", "Drawings (*.dwg *.dxf);;"},      // names its pattern already
         {"Tabela|*.csv|Todos|*.*|", "Tabela( *.csv );;Todos( *.* );;"},
         {"Tabela|*.csv|Todos", "Tabela( *.csv );;"},                  // odd last piece ignored
         {"||Tabela||*.csv||", "Tabela( *.csv );;"},                   // empty pieces dropped
@@ -85,7 +87,7 @@ TEST_F(DialogFunctionsTest, FileDialogOpensOnTAndSavesOtherwise)
     win::QueueAnswer(QStringLiteral("/data/proj/page1.dwg"));
     const host::Evaluation opened = host::Evaluate(QStringLiteral("(VX_FileDialog T nil \"C:\\\\proj\" \"Drawings|*.dwg\")"));
     EXPECT_EQ(opened.value, "\"\\\\data\\\\proj\\\\page1.dwg\"");
-    EXPECT_EQ(opened.output, "[open file]  (Drawings( *.dwg );;) -> /data/proj/page1.dwg\n");
+    EXPECT_EQ(opened.output, "[open file]  (Drawings( *.dwg *.dxf );;) -> /data/proj/page1.dwg\n");
     EXPECT_EQ(g_lastStatus, 1);
 
     // Any first argument but T saves, a list included (it counts as one argument).

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "platform/oda/OdDbDatabase.h"
 #include "tests/platform/host/FreshDocumentTest.h"
+#include "tests/support/EzdxfAudit.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,50 @@ TEST_F(HostCommands, SaveAsWritesTheDrawingAndRenamesTheDocument)
     CFxDocument* reopened = host::OpenDocument(path);
     EXPECT_EQ(host::Evaluate("(getvar \"ACADVER\")").value, "\"AC1032\"");
     EXPECT_EQ(reopened->fileName(), path);
+}
+
+// As other hosts take it: (command "_SAVEAS" "2000" path) writes that version.
+TEST_F(HostCommands, SaveAsTakesAFormatWordBeforeThePath)
+{
+    struct Case {
+        const char* word;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"2018", "AC1032"}, {"2013", "AC1027"}, {"2010", "AC1024"}, {"2007", "AC1021"}, {"2004", "AC1018"},
+        {"2000", "AC1015"}, {"R12", "AC1009"}, {"r12", "AC1009"}, {"AC1015", "AC1015"}, {"ac1024", "AC1024"},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const bool ezdxf = HasEzdxf();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const QString path = folder.filePath(QStringLiteral("saved_%1.dxf").arg(QLatin1String(c.word)));
+        const host::Evaluation e = host::Evaluate(QStringLiteral("(command \"_SAVEAS\" \"%1\" \"%2\")").arg(QLatin1String(c.word), path));
+        ASSERT_EQ(e.output, QString()) << e.output.toStdString();
+        EXPECT_EQ(ACTIVE_DOCUMENT()->fileName(), path);
+        EXPECT_EQ(odReadDrawing(path)->originalFileVersion(), QLatin1String(c.version));
+        if (ezdxf) {
+            QString details;
+            EXPECT_EQ(EzdxfAuditErrors(path, &details), 0) << details.toStdString();
+        }
+    }
+    // a path only: the drawing's own version
+    const QString plain = folder.filePath(QStringLiteral("plain.dxf"));
+    EXPECT_EQ(host::Evaluate(QStringLiteral("(command \"_SAVEAS\" \"%1\")").arg(plain)).output, QString());
+    EXPECT_EQ(odReadDrawing(plain)->originalFileVersion(), QLatin1String("AC1032"));
+
+    // a format word without a path writes nothing, least of all a file named like the word
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+    for (const char* word : {"2018", "R12", "AC1015"}) {
+        const host::Evaluation e = host::Evaluate(QStringLiteral("(command \"_SAVEAS\" \"%1\")").arg(QLatin1String(word)));
+        EXPECT_EQ(e.output, "SAVEAS needs the path of the new file.\n") << word;
+    }
+    EXPECT_EQ(host::Evaluate(QStringLiteral("(command \"_SAVEAS\" \"2018\" \"\")")).output, "SAVEAS needs the path of the new file.\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before);
+    QDir::setCurrent(workingFolder);
 }
 
 TEST_F(HostCommands, SavingANewDrawingWithoutNameIsRefused)
