@@ -6,6 +6,7 @@
 #include "platform/host/FxDatabase.h"
 #include "platform/host/HostDocument.h"
 #include "platform/host/resbuf.h"
+#include "platform/win/Folders.h"
 
 #include <QHash>
 #include <exception>
@@ -31,7 +32,7 @@ int saveDocument(CFxDocument& document, const QString& path)
 {
     OdDbDatabase* database = document.database();
     if (!database || path.isEmpty()) {
-        WriteCommandLine(QStringLiteral("The drawing has no file to be saved to.\n"));
+        WriteCommandLineError(QStringLiteral("The drawing has no file to be saved to.\n"));
         return RTERROR;
     }
     auto* hostDocument = dynamic_cast<CHostDocument*>(&document);
@@ -39,7 +40,7 @@ int saveDocument(CFxDocument& document, const QString& path)
     try {
         CFxFileData::Create(path, CFxFileData::DrawingFile, version)->save(*database);
     } catch (const std::exception& error) {
-        WriteCommandLine(QStringLiteral("Cannot save %1: %2\n").arg(path, QString::fromUtf8(error.what())));
+        WriteCommandLineError(QStringLiteral("Cannot save %1: %2\n").arg(win::ToNativePath(path), QString::fromUtf8(error.what())));
         return RTERROR;
     }
     if (hostDocument)
@@ -55,14 +56,14 @@ QHash<QString, CommandHandler> builtInCommands()
     });
     commands.insert(QStringLiteral("SAVEAS"), [](CFxDocument& document, const QVariantList& inputs) {
         if (inputs.isEmpty() || inputs.first().userType() != QMetaType::QString) {
-            WriteCommandLine(QStringLiteral("SAVEAS needs the path of the new file.\n"));
+            WriteCommandLineError(QStringLiteral("SAVEAS needs the path of the new file.\n"));
             return RTERROR;
         }
         return saveDocument(document, inputs.first().toString());
     });
     commands.insert(QStringLiteral("LANGUAGE"), [](CFxDocument&, const QVariantList& inputs) {
         if (inputs.isEmpty()) {
-            WriteCommandLine(QStringLiteral("LANGUAGE needs a language code.\n"));
+            WriteCommandLineError(QStringLiteral("LANGUAGE needs a language code.\n"));
             return RTERROR;
         }
         hostLanguage() = inputs.first().toString();
@@ -94,7 +95,7 @@ int RunCommand(CFxDocument& document, const QString& name, const QVariantList& i
 {
     const auto found = commandTable().constFind(keyOf(name));
     if (found == commandTable().constEnd()) {
-        WriteCommandLine(QStringLiteral("Unknown command \"%1\".\n").arg(name));
+        WriteCommandLineError(QStringLiteral("Unknown command \"%1\".\n").arg(name));
         return RTERROR;
     }
     const CommandHandler handler = found.value();  // a command may register others

@@ -14,7 +14,7 @@ namespace host {
 CHostDocument::CHostDocument(std::unique_ptr<OdDbDatabase> database, QString fileName)
     : m_database(std::move(database)),
       m_fileName(std::move(fileName)),
-      m_interpreter(WriteCommandLine),
+      m_interpreter(WriteCommandLine, WriteCommandLineError),
       m_services(std::make_unique<DocumentFunctionServices>(*this))
 {
     defineDocumentLispFunctions(*this);

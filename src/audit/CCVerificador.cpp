@@ -1,5 +1,6 @@
 #include "src/audit/CCVerificador.h"
 
+#include "src/db/DBConnection.h"
 #include "src/module/Convention.h"
 #include "src/settings/Messages.h"
 #include "src/ui/CIProgress.h"
@@ -38,6 +39,8 @@ bool CCVerificador::Run()
     }
     m_progress->Close();
 
+    host::ReportCheckEnded({m_progress->cancelled, databaseReachable()});
+
     PrintText(QStringLiteral("\n"));
     if (m_errors.isEmpty() && m_warnings.isEmpty()) {
         PrintText(u'\n' + UtilMessage(kCleanSummary) + u'\n');
@@ -55,11 +58,23 @@ bool CCVerificador::Run()
     return !m_progress->cancelled && errorCount == 0;
 }
 
+bool CCVerificador::databaseReachable()
+{
+    // The rules ask the catalogue through the one connection; when none is held
+    // after the run, the database could not be opened for them.
+    CDBConnection& connection = CDBConnection::Instance();
+    return connection.Connection() || connection.Connect();
+}
+
 void CCVerificador::RunRule(CCRegra& rule)
 {
     if (rule.Severity() == kSeverityIgnore)
         return;
     rule.Run();
-    QStringList& filed = rule.Severity() == kSeverityError ? m_errors : m_warnings;
-    filed.append(rule.Findings());
+    const bool error = rule.Severity() == kSeverityError;
+    (error ? m_errors : m_warnings).append(rule.Findings());
+    for (host::CheckFinding record : rule.FindingRecords()) {
+        record.error = error;
+        host::ReportCheckFinding(record);
+    }
 }

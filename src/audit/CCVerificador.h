@@ -26,6 +26,8 @@ public:
     const std::vector<std::unique_ptr<CCRegra>>& rules() const { return m_rules; }
 
 private:
+    static bool databaseReachable();
+
     RunContext m_context;   // outlives the rules that refer to it
     QStringList m_errors;
     QStringList m_warnings;
