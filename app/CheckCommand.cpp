@@ -134,6 +134,8 @@ int runCheck(const Options& options, const QString& defaultModulePath, const QSt
     }
     module.reset();  // the module leaves every document before they close
     host::CloseAllDocuments();
+    if (const int answers = answersStatus(); status == kExitOk)
+        status = answers;
 
     if (!streamText) {
         QByteArray content;

@@ -17,6 +17,10 @@ bool readScript(const QString& path, QString& text);
 // answers, then the module. Null, after saying why, when the module cannot be loaded.
 std::unique_ptr<host::LoadedModule> startHost(const Options& options, const QString& defaultModulePath);
 
+// After a run: kExitFailure, after saying why, when a dialog had no answer or
+// refused the one given, or answers were left unused; else kExitOk.
+int answersStatus();
+
 // The interpreter run: drawings, -e and -l in order, or standard input. Returns
 // the process exit status.
 int runSession(const Options& options, const QString& defaultModulePath);

@@ -29,6 +29,11 @@ int32_t CCRegra::Code()
     return m_definition.code;
 }
 
+bool CCRegra::NeedsDatabase() const
+{
+    return m_definition.needsDatabase;
+}
+
 void CCRegra::Run()
 {
     if (Severity() != kSeverityIgnore)

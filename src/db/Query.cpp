@@ -6,6 +6,8 @@
 #include "platform/ado/Recordset.h"
 #include "platform/win/Dialogs.h"
 #include "src/db/Schema.h"
+#include "src/module/Log.h"
+#include "src/module/ModuleCommand.h"
 
 #include <climits>
 
@@ -165,12 +167,30 @@ void ShowSqlError(const QString& sql, const QString& description)
 
 void CDBConnection::showSqlError(const QString& sql, const QString& description)
 {
+    WriteLog(QStringLiteral("SQL ERROR: ") + ShownSql(sql) + QStringLiteral(": ") + description);
+    // One box per command: a database that cannot be written or upgraded fails
+    // every statement of a command the same way.
+    const unsigned command = CurrentCommand();
+    if (command != 0 && sqlErrorShownIn_ == command)
+        return;
+    sqlErrorShownIn_ = command;
     // The message waits for the user: other users' commits must not wait with it.
     if (connection_)
         connection_->SetReadSnapshot(false);
     ShowSqlError(sql, description);
     if (connection_)
         connection_->SetReadSnapshot(snapshotDepth_ > 0);
+}
+
+// The schema is upgraded at most once per connection: what one pass could not
+// create (a read-only or locked database, no rights), another will not either.
+bool CDBConnection::upgradeOnce()
+{
+    if (upgradeTried_)
+        return false;
+    upgradeTried_ = true;
+    UpgradeSchema(*this);
+    return true;
 }
 
 RecordsetPtr CDBConnection::Query(const QString& sql, bool upgradeAndRetry, bool showError)
@@ -184,10 +204,8 @@ RecordsetPtr CDBConnection::Query(const QString& sql, bool upgradeAndRetry, bool
         recordset->Open(sql, *connection_, ado::adOpenDynamic, ado::adLockBatchOptimistic, ado::adOptionUnspecified);
         return recordset;
     } catch (const ado::ComError& error) {
-        if (upgradeAndRetry) {
-            UpgradeSchema(*this);
+        if (upgradeAndRetry && upgradeOnce())
             return Query(sql, false, true);
-        }
         if (showError)
             showSqlError(sql, error.Description());
         return nullptr;
@@ -221,10 +239,8 @@ RecordsetPtr CDBConnection::runCommand(const QString& sql, const ParameterList& 
         command.SetActiveConnection(nullptr);
         return recordset;
     } catch (const ado::ComError& error) {
-        if (upgradeAndRetry) {
-            UpgradeSchema(*this);
+        if (upgradeAndRetry && upgradeOnce())
             return runCommand(sql, parameters, false);
-        }
         showSqlError(sql, error.Description());
         return nullptr;
     } catch (...) {

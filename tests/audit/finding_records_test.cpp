@@ -1,6 +1,7 @@
 // The records the rule check files beside its lines, for hosts that report
 // them in other forms: the objects of each finding by handle, its place, the
 // severity it was filed under, and the end of the run.
+#include <QFile>
 #include <vector>
 
 #include "platform/host/CheckReport.h"
@@ -157,6 +158,27 @@ TEST_F(FindingRecords, FiledAsTheRunFilesTheLinesAndEachRunEndsOnce)
     check();
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(outcomes.size(), 2u);
+}
+
+TEST_F(FindingRecords, AnUnreachableDatabaseIsARecordAndTheRunSaysSo)
+{
+    const OdDbObjectId terminal = build->defineBlock(QStringLiteral("BORNE"));
+    build->insert(terminal, 0, 0, {{"REGUA", "X1"}}, {texts(kVx, {"K1\fIEC"})});
+    CDBConnection::DestroyInstance();
+    QFile::remove(folder.path() + QStringLiteral("/cat.db"));
+
+    const QStringList printed = check().output.split(u'\n');
+    ASSERT_FALSE(records.empty());
+    const host::CheckFinding& database = records.front();
+    EXPECT_EQ(database.code, 0);
+    EXPECT_TRUE(database.key.isEmpty());
+    EXPECT_TRUE(database.error);
+    EXPECT_TRUE(database.handles.isEmpty());
+    EXPECT_FALSE(database.place.has_value());
+    EXPECT_TRUE(printed.contains(database.text)) << database.text.toStdString();
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].databaseReachable);
+    EXPECT_FALSE(outcomes[0].cancelled);
 }
 
 }  // namespace

@@ -291,6 +291,28 @@ TEST_F(CheckCommand, ADrawingThatCannotBeOpenedIsNamedAndTheOthersStillChecked)
     EXPECT_EQ(drawings[1]["result"], QJsonValue(true));
 }
 
+TEST_F(CheckCommand, AnUnreachableDatabaseIsReportedAndFailsTheRun)
+{
+    QFile settings(programData.filePath(QStringLiteral("OE/OEREG2022SP0.xml")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray text = settings.readAll().replace("VXDADOS.MDB", "NO_SUCH_DATABASE.MDB");
+    settings.close();
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate) && settings.write(text) == text.size());
+    settings.close();
+
+    const QJsonObject drawing = firstDrawing(jsonReport({kDemo}, 1));
+    EXPECT_EQ(drawing["database"].toString(), "unreachable");
+    EXPECT_EQ(drawing["result"], QJsonValue(false));
+    const QJsonArray findings = drawing["findings"].toArray();
+    ASSERT_FALSE(findings.isEmpty());
+    EXPECT_EQ(findings[0]["code"].toInt(), 0);
+    EXPECT_EQ(findings[0]["severity"].toString(), "error");
+    int errors = 0;
+    for (const QJsonValue& finding : findings)
+        errors += finding["severity"].toString() == "error";
+    EXPECT_EQ(drawing["errors"].toInt(), errors);
+}
+
 TEST_F(CheckCommand, OutputGoesToTheFileAndNothingToStandardOutput)
 {
     QTemporaryDir scratch;
