@@ -2,12 +2,13 @@
 
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdError.h"
+#include "platform/win/Folders.h"
 
 #include <QFile>
 
 std::unique_ptr<OdDbDatabase> CFxDatabase::LoadFile(const QString& path)
 {
-    return odReadDrawing(path);
+    return odReadDrawing(win::ToNativePath(path));
 }
 
 bool CFxDatabase::IsDxfFile(const QString& path)
@@ -33,14 +34,14 @@ bool CFxDatabase::IsDxfFile(const QString& path)
 }
 
 CFxFileData::CFxFileData(QString path, int saveType, QString version)
-    : m_path(std::move(path)), m_saveType(saveType), m_version(std::move(version))
+    : m_path(win::ToNativePath(path)), m_saveType(saveType), m_version(std::move(version))
 {
 }
 
 std::unique_ptr<CFxFileData> CFxFileData::Create(const QString& path, int saveType, const QString& version)
 {
     if (saveType != DrawingFile && saveType != DxfFile)
-        throw OdError(eInvalidInput, QStringLiteral("%1: unknown save type %2").arg(path).arg(saveType));
+        throw OdError(eInvalidInput, QStringLiteral("%1: unknown save type %2").arg(win::ToNativePath(path)).arg(saveType));
     return std::unique_ptr<CFxFileData>(new CFxFileData(path, saveType, version));
 }
 

@@ -8,7 +8,6 @@
 #include "platform/host/HostLanguage.h"
 #include "platform/host/resbuf.h"
 #include "platform/oda/OdDxfFiler.h"
-
 #include "platform/win/Folders.h"
 #include "platform/win/UsablePath.h"
 
@@ -40,7 +39,7 @@ int& failedSaves()
 
 int refuseSave(const QString& message)
 {
-    WriteCommandLine(message);
+    WriteCommandLineError(message);
     ++failedSaves();
     return RTERROR;
 }
@@ -65,14 +64,14 @@ int saveDocument(CFxDocument& document, const QString& path, const QString& vers
         && FileStamp::Of(path) != hostDocument->fileStamp())
         return refuseSave(QStringLiteral("Cannot save %1: the file was changed on disk since the drawing was read "
                                          "(by another program or session); save it under another name.\n")
-                              .arg(path));
+                              .arg(win::ToNativePath(path)));
     QString version = hostDocument ? hostDocument->drawingVersion() : QString::fromLatin1(CHostDocument::kDefaultVersion);
     if (!versionAsked.isEmpty())
         version = versionAsked;
     try {
         CFxFileData::Create(path, CFxFileData::DrawingFile, version)->save(*database);
     } catch (const std::exception& error) {
-        return refuseSave(QStringLiteral("Cannot save %1: %2\n").arg(path, QString::fromUtf8(error.what())));
+        return refuseSave(QStringLiteral("Cannot save %1: %2\n").arg(win::ToNativePath(path), QString::fromUtf8(error.what())));
     }
     if (hostDocument)
         hostDocument->setFileName(path);
@@ -111,7 +110,7 @@ QHash<QString, CommandHandler> builtInCommands()
     });
     commands.insert(QStringLiteral("LANGUAGE"), [](CFxDocument&, const QVariantList& inputs) {
         if (inputs.isEmpty()) {
-            WriteCommandLine(QStringLiteral("LANGUAGE needs a language code.\n"));
+            WriteCommandLineError(QStringLiteral("LANGUAGE needs a language code.\n"));
             return RTERROR;
         }
         hostLanguage() = inputs.first().toString();
@@ -146,7 +145,7 @@ int RunCommand(CFxDocument& document, const QString& name, const QVariantList& i
 {
     const auto found = commandTable().constFind(keyOf(name));
     if (found == commandTable().constEnd()) {
-        WriteCommandLine(QStringLiteral("Unknown command \"%1\".\n").arg(name));
+        WriteCommandLineError(QStringLiteral("Unknown command \"%1\".\n").arg(name));
         return RTERROR;
     }
     const CommandHandler handler = found.value();  // a command may register others

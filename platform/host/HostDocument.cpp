@@ -15,7 +15,7 @@ CHostDocument::CHostDocument(std::unique_ptr<OdDbDatabase> database, QString fil
     : m_database(std::move(database)),
       m_fileName(std::move(fileName)),
       m_fileStamp(fileStamp),
-      m_interpreter(WriteCommandLine),
+      m_interpreter(WriteCommandLine, WriteCommandLineError),
       m_services(std::make_unique<DocumentFunctionServices>(*this))
 {
     defineDocumentLispFunctions(*this);

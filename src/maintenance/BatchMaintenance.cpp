@@ -181,7 +181,7 @@ int vxUpdateDWGVersion()
             // A drawing that cannot be read or written is named and left as it was.
             try {
                 vx::RewriteDrawing(path);
-                PrintText(QStringLiteral("\n") + path);
+                PrintText(QStringLiteral("\n") + win::ToNativePath(path));
             } catch (const std::exception& error) {
                 PrintText(QStringLiteral("\n") + vx::errorText(error));
             }
@@ -205,7 +205,7 @@ int vxFixBlocks()
     int message = 233;
     try {
         for (const QString& path : vx::ListingDrawingWalk(GetNetworkVX())) {
-            PrintText(QStringLiteral("\n") + path + QStringLiteral("\n"));
+            PrintText(QStringLiteral("\n") + win::ToNativePath(path) + QStringLiteral("\n"));
             vx::FixDrawingBlocks(path);
         }
     } catch (const std::exception& error) {

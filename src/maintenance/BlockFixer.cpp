@@ -108,7 +108,7 @@ int RunBlockFixer(const BlockFixerJob& job)
 {
     QFile file(win::ToNativePath(job.logPath));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        PrintText(QStringLiteral("\n%1: %2\n").arg(job.logPath, file.errorString()));
+        PrintText(QStringLiteral("\n%1: %2\n").arg(win::ToNativePath(job.logPath), file.errorString()));
         return -1;
     }
     QTextStream log(&file);

@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,9 +13,11 @@ struct HostRun {
     QString err;
 };
 
-HostRun vxhost(const QStringList& arguments, const QByteArray& input = {})
+HostRun vxhost(const QStringList& arguments, const QByteArray& input = {}, const QString& workingFolder = {})
 {
     QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(VXHOST), arguments);
     EXPECT_TRUE(process.waitForStarted());
     process.write(input);
@@ -43,11 +47,11 @@ TEST(Vxhost, EvaluatesExpressionsInOrder)
     EXPECT_EQ(run.out, "first items: 3\n16\n((\"bolt\" 5.0) (\"nut\" 1.0) (\"washer\" 0.2))\nnillast");
 }
 
-TEST(Vxhost, ErrorsArePrintedAndGiveExitStatusOne)
+TEST(Vxhost, ErrorsGoToStandardErrorAndGiveExitStatusOne)
 {
     const struct {
         const char* expression;
-        const char* output;
+        const char* error;
     } cases[] = {
         {"(princ \"x\"", "; error: malformed list on input\n"},
         {"(undefined-function)", "; error: no function definition: UNDEFINED-FUNCTION\n"},
@@ -56,7 +60,25 @@ TEST(Vxhost, ErrorsArePrintedAndGiveExitStatusOne)
     for (const auto& c : cases) {
         const HostRun run = vxhost(withModule({"-e", c.expression, "-e", "(princ \"next\")"}));
         EXPECT_EQ(run.status, 1) << c.expression;
-        EXPECT_EQ(run.out.toStdString(), std::string(c.output) + "next") << c.expression;
+        EXPECT_EQ(run.out.toStdString(), "next") << c.expression;
+        EXPECT_EQ(run.err.toStdString(), c.error) << c.expression;
+    }
+}
+
+TEST(Vxhost, FailedCommandsSayWhyOnStandardError)
+{
+    const struct {
+        const char* expression;
+        const char* error;
+    } cases[] = {
+        {"(command \"_SAVEAS\" \"/nonexistent-folder/x.dxf\")", "Cannot save /nonexistent-folder/x.dxf: "},
+        {"(command \"_SAVEAS\" \"\\\\nonexistent-folder\\\\x.dxf\")", "Cannot save /nonexistent-folder/x.dxf: "},
+        {"(command \"_NOSUCHCOMMAND\")", "Unknown command \"_NOSUCHCOMMAND\".\n"},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = vxhost(withModule({"-e", c.expression, "-e", "(princ \"next\")"}));
+        EXPECT_EQ(run.out.toStdString(), "next") << c.expression;
+        EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.error))) << c.expression << ": " << run.err.toStdString();
     }
 }
 
@@ -95,7 +117,7 @@ TEST(Vxhost, BadInputIsNamedWithExitStatusOne)
         {{"--module", VX_NOT_A_MODULE, "-e", "1"}, VX_NOT_A_MODULE},
         {withModule({"-l", missingScript}), missingScript},
         {withModule({"-e", "1", missingDrawing}), missingDrawing},
-        {{"--bogus"}, "--bogus"},
+        {withModule({"-e", "1", "dir\\missing.dxf"}), "dir/missing.dxf"},
     };
     for (const auto& c : cases) {
         const HostRun run = vxhost(c.arguments);
@@ -106,9 +128,68 @@ TEST(Vxhost, BadInputIsNamedWithExitStatusOne)
 
 TEST(Vxhost, HelpDescribesTheCommandLine)
 {
-    const HostRun run = vxhost({"--help"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.out.startsWith("Usage: vxhost [--module PATH] [-e EXPR]... [-l FILE.lsp]..."));
+    const struct {
+        QStringList arguments;
+        const char* usage;
+    } cases[] = {
+        {{"--help"}, "Usage: vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]..."},
+        {{"-h"}, "Usage: vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]..."},
+        {{"check", "--help"}, "Usage: vxhost check [--format text|json] [--output FILE] [--severity error|warning]"},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = vxhost(c.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.startsWith(c.usage)) << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty());
+    }
+}
+
+TEST(Vxhost, VersionNamesTheBuildAndTheModule)
+{
+    const HostRun run = vxhost({QStringLiteral("--module=" VX_ECHO_MODULE), "--version"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << run.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("vxhost ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QFileInfo(VX_ECHO_MODULE).fileName())) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QRegularExpression("API version \\d+\\.\\d+\\.\\d+\\.\\d+$"))) << lines[1].toStdString();
+
+    const HostRun notAModule = vxhost({"--module", VX_NOT_A_MODULE, "--version"});
+    EXPECT_EQ(notAModule.status, 1);
+    EXPECT_TRUE(notAModule.err.contains(VX_NOT_A_MODULE)) << notAModule.err.toStdString();
+}
+
+TEST(Vxhost, OptionsTakeValuesBothWaysAndDoubleDashEndsThem)
+{
+    HostRun run = vxhost({QStringLiteral("--module=" VX_ECHO_MODULE), "-e", "(princ \"-x\")", "--answer=ok"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "-x");
+
+    // After "--" a drawing may begin with "-".
+    QTemporaryDir folder;
+    run = vxhost(withModule({"-e", "1", "--", "-missing.dxf"}), {}, folder.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("-missing.dxf")) << run.err.toStdString();
+}
+
+TEST(Vxhost, UsageErrorsExitTwoOnStandardError)
+{
+    const struct {
+        QStringList arguments;
+        const char* named;
+    } cases[] = {
+        {{"--bogus"}, "bogus"},
+        {{"-e"}, "-e"},
+        {{"--module"}, "module"},
+        {{"--headless=1"}, "headless"},
+        {{"--module", "a", "--module", "b"}, "--module"},
+    };
+    for (const auto& c : cases) {
+        const HostRun run = vxhost(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.contains(c.named)) << run.err.toStdString();
+    }
 }
 
 // A save that fails is told on the command line and in the exit status; the file

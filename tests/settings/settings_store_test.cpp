@@ -2,6 +2,7 @@
 // accessors, the scrambled password, and files that are missing or broken.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -187,7 +188,34 @@ TEST_F(SettingsStoreTest, ReadOnlyFileIsNotRewritten)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     SetLocation("new");
     EXPECT_EQ(readFile(), before);
-    EXPECT_EQ(GetLocation(), "old");
+    EXPECT_EQ(GetSetting("Location"), "old");
+}
+
+// The shipped demo settings name their folders relative, so that a moved
+// program folder still finds its demo project.
+TEST_F(SettingsStoreTest, RelativeFoldersLieInTheHostProgramFolder)
+{
+    const QString program = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
+    const struct {
+        const char* stored;
+        QString read;
+    } cases[] = {
+        {"demo/", program + "/demo/"},
+        {"demo\\dados\\", program + "/demo/dados/"},
+        {"./", program + "/"},
+        {"../shared", QFileInfo(program).path() + "/shared"},
+        {"/srv/vx/", "/srv/vx/"},
+        {"C:\\VX\\", "C:\\VX\\"},
+        {"\\\\server\\vx\\", "\\\\server\\vx\\"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        writeEntries(QByteArray(R"(<registro key="Location" value=")") + c.stored + R"("/><registro key="NetworkVX" value=")"
+                     + c.stored + R"("/>)");
+        EXPECT_EQ(GetLocation(), c.read) << c.stored;
+        EXPECT_EQ(GetNetworkVX(), c.read) << c.stored;
+        EXPECT_EQ(GetSetting("NetworkVX"), c.stored) << "the file keeps what it holds";
+    }
 }
 
 // The file is written back in the encoding its declaration names while every value
