@@ -287,7 +287,7 @@ void odWriteDrawing(OdDbDatabase& database, const QString& path, const QString& 
 {
     const int number = versionNumber(version);
     if (odIsDwgFile(path))
-        throw OdError(eDwgReadOnly, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
+        throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
                                                    "save a copy with _SAVEAS to a .dxf path").arg(path));
     odEnsureDrawingStructure(database);
     // written as it is made; the file is replaced only when all of it is written
