@@ -303,7 +303,7 @@ void odWriteDrawing(OdDbDatabase& database, const QString& path, const QString& 
 {
     const int number = versionNumber(version);
     if (odIsDwgFile(path))
-        throw OdError(eDwgReadOnly, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
+        throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
                                                    "save a copy with _SAVEAS to a .dxf path").arg(path));
     odEnsureDrawingStructure(database);
     // Read-only is the owner's write bit: a process that could write anyway (root)
