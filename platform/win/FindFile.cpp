@@ -70,6 +70,8 @@ FindFile::FindFile(const QString& pathWithMask)
             entry.attributes |= FIND_ATTRIBUTE_DIRECTORY;
         if (!(info.permissions() & QFileDevice::WriteOwner))
             entry.attributes |= FIND_ATTRIBUTE_READONLY;
+        if (info.isSymLink())
+            entry.attributes |= FIND_ATTRIBUTE_REPARSE_POINT;
         entry.size = info.isDir() ? 0 : info.size();
         m_entries.append(entry);
     }

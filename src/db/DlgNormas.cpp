@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;   // NORM_KEY; empty for a standard added here
-constexpr int kStandardInUse = 280;      // "%d" catalogue components use the standard
+constexpr int kStandardInUse = 272;      // "%d" catalogue components use the standard
 
 QPushButton* button(int message, const char* name, QWidget* parent)
 {

@@ -89,30 +89,19 @@ bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeEx
     return false;
 }
 
-// Step 2 of going to an object: the page change its layer asks for.
+// Step 2 of going to an object: the page its layer belongs to (the layer name
+// up to its first "$", compared whole) is made current unless it is current
+// already, and the object's own layer is thawed so that it shows.
 void showPageOf(OdDbDatabase& database, const QString& layer)
 {
-    if (layer == kLayerZero) {
-        ThawLayer(database, kLayerZero);
-        return;
-    }
-    if (!layer.contains(QStringLiteral("FORMATO")) && !layer.contains(QStringLiteral("SELO")) &&
-        !layer.contains(QStringLiteral("DE"))) {
-        SetCurrentPage(database, layer);
-        return;
-    }
-    // A frame, title block or sheet reference: its page is the first layer of that base.
-    const QString base = PageBaseLayer(layer);
-    if (CurrentLayerName(database).startsWith(base))
-        return;
-    const auto layers = database.getLayerTableId().openObjectAs<OdDbLayerTable>();
-    for (const OdDbObjectId& id : layers->recordIds()) {
-        const QString name = id.openObjectAs<OdDbLayerTableRecord>()->getName();
-        if (name.startsWith(base)) {
-            SetCurrentPage(database, name);
-            return;
+    if (layer != kLayerZero) {
+        const QString page = PageBaseLayer(layer);
+        if (PageBaseLayer(CurrentLayerName(database)).compare(page, Qt::CaseInsensitive) != 0) {
+            const bool hasBaseLayer = database.getLayerTableId().openObjectAs<OdDbLayerTable>()->has(page);
+            SetCurrentPage(database, hasBaseLayer ? page : layer);
         }
     }
+    ThawLayer(database, layer);
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(StandardsDialog, DeletingAStandardTheCatalogueUsesIsRefused)
         EXPECT_EQ(evaluation.value, QLatin1String(c.result));
         EXPECT_EQ(win::PendingAnswers(), 0);
         EXPECT_EQ(table(), c.table);
-        const QString warning = UtilMessage(280).replace(QLatin1String("%d"), QString::number(c.users));
+        const QString warning = UtilMessage(272).replace(QLatin1String("%d"), QString::number(c.users));
         EXPECT_EQ(shown.join(QString()).count(warning), c.users > 0 ? 1 : 0) << shown.join(QString()).toStdString();
         EXPECT_EQ(sqlErrorsShown(), 0);
     }

@@ -187,6 +187,64 @@ TEST_F(BatchMaintenanceTest, WalksTakeTheirOwnDrawings)
     EXPECT_TRUE(vx::ListingDrawingWalk(QString()).isEmpty());
 }
 
+// A link to a folder above would walk the same drawings again and again; links
+// to folders are left, links to drawings taken.
+TEST_F(BatchMaintenanceTest, WalksDoNotFollowLinksToFolders)
+{
+    writeDrawing(path(QStringLiteral("lib/a.dwg")));
+    writeDrawing(path(QStringLiteral("lib/sub/b.dwg")));
+    writeDrawing(path(QStringLiteral("elsewhere/c.dwg")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("."), path(QStringLiteral("lib/here"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), path(QStringLiteral("lib/sub/up"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), path(QStringLiteral("lib/linked"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere/c.dwg")), path(QStringLiteral("lib/c.dwg"))));
+    const QString lib = path(QStringLiteral("lib"));
+
+    EXPECT_EQ(relativeSorted(vx::TreeDrawingWalk(lib), lib), (QStringList{"a.dwg", "c.dwg", "sub/b.dwg"}));
+    EXPECT_EQ(relativeSorted(vx::ListingDrawingWalk(lib), lib), (QStringList{"a.dwg", "c.dwg", "sub/b.dwg"}));
+
+    // Each drawing of the library is rewritten once.
+    host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), lib);
+    const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxAlteraVersaoDwg)"));
+    EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+    EXPECT_EQ(evaluation.output.count(QStringLiteral("\nSAVE FILE SUCESS!\n")), 3) << evaluation.output.toStdString();
+}
+
+// A read-only drawing is named and left as it is, by every batch, also when the
+// batch runs as the superuser (who could write it).
+TEST_F(BatchMaintenanceTest, ReadOnlyDrawingsAreNamedAndLeftAsTheyAre)
+{
+    const QString lib = path(QStringLiteral("lib"));
+    writeSettings(m_programData.path(), {{QStringLiteral("NetworkVX"), lib}});
+    host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), lib);
+    const QString locked = path(QStringLiteral("lib/locked.dwg"));
+    const QString open = path(QStringLiteral("lib/open.dwg"));
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"(vxUpdateDWGVersion)", "folder"}, {"(vxAlteraVersaoDwg)", nullptr}, {"(vxalterafontes)", nullptr},
+        {"(vxFixBlocks)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+        writeMaintenanceDrawing(locked);
+        writeMaintenanceDrawing(open);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray before = readBytes(locked);
+        if (c.answer)
+            win::QueueAnswer(lib);
+
+        const host::Evaluation evaluation = host::Evaluate(QString::fromLatin1(c.call));
+        EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+        EXPECT_EQ(readBytes(locked), before);
+        EXPECT_TRUE(evaluation.output.contains(UtilMessage(284).replace(QStringLiteral("%s"), lib + QStringLiteral("\\locked.dwg"))))
+            << evaluation.output.toStdString();
+        EXPECT_EQ(versionOf(open), QStringLiteral("AC1032"));   // the batch went on
+    }
+}
+
 TEST_F(BatchMaintenanceTest, UpdateVersionRewritesTheChosenFolderOnly)
 {
     writeDrawing(path(QStringLiteral("r2000.dwg")), QStringLiteral("AC1015"));

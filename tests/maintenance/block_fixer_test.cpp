@@ -68,10 +68,11 @@ QStringList layersOfModelSpace(const QString& path)
     return layers;
 }
 
+// Opened by a heading of its own (not the connection assistant's hint of message 24).
 QString summary(int repaired)
 {
     QString text;
-    for (int number : {24, 33, 34})
+    for (int number : {283, 33, 34})
         text += UtilMessage(number).replace(QLatin1String("%d"), QString::number(repaired)) + QLatin1Char('\n');
     return text;
 }
@@ -219,6 +220,36 @@ TEST_F(BlockFixerTest, CleanDrawingsAreLeftUntouchedAndOnlyTheSummaryIsLogged)
     EXPECT_EQ(readBytes(path("a.dwg")), before);
     EXPECT_EQ(readBytes(path("b.dwg")), before);
     EXPECT_EQ(QString::fromUtf8(readBytes(logPath())), summary(0));
+}
+
+TEST_F(BlockFixerTest, SummaryOpensWithItsOwnHeading)
+{
+    const host::Evaluation evaluation = run(answer(false));
+    const QString log = QString::fromUtf8(readBytes(logPath()));
+    EXPECT_TRUE(log.contains(QLatin1Char('\n') + UtilMessage(283) + QLatin1Char('\n'))) << log.toStdString();
+    EXPECT_FALSE(log.contains(UtilMessage(24))) << log.toStdString();
+    EXPECT_FALSE(evaluation.output.contains(UtilMessage(24))) << evaluation.output.toStdString();
+}
+
+// Read-only drawings are named and left (the owner's write bit decides, also for
+// the superuser); a link to a folder above is not walked into.
+TEST_F(BlockFixerTest, ReadOnlyDrawingsAndLinksToFoldersAreLeft)
+{
+    writeBytes(path("locked.dwg"), brokenDrawing());
+    QFile::setPermissions(path("locked.dwg"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray locked = readBytes(path("locked.dwg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), path("sub/up")));
+    EXPECT_EQ(vx::BlockFixerWalk(m_root.path(), true).filter(QStringLiteral("nested.dwg")).size(), 1);
+
+    const host::Evaluation evaluation = run(answer(true));
+    EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+    EXPECT_EQ(readBytes(path("locked.dwg")), locked);
+    const QString lockedPath = m_root.path() + QStringLiteral("\\locked.dwg");
+    EXPECT_TRUE(evaluation.output.contains(UtilMessage(284).replace(QStringLiteral("%s"), lockedPath)))
+        << evaluation.output.toStdString();
+    // broken.dwg and sub/nested.dwg, each once.
+    EXPECT_TRUE(evaluation.output.contains(summary(2))) << evaluation.output.toStdString();
+    EXPECT_EQ(layersOfModelSpace(path("sub/nested.dwg")), QStringList{"0"});
 }
 
 TEST_F(BlockFixerTest, DialogRefusesOkWhileAFieldIsEmpty)

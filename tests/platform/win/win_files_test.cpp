@@ -93,6 +93,20 @@ TEST_F(FindFileTest, EnumeratesMatchesWithTheirAttributes)
     EXPECT_FALSE(entries["a.dwg"].isReadOnly());
 }
 
+// A link to a folder is a folder that is also a link, so that walks can leave it.
+TEST_F(FindFileTest, SymbolicLinksAreMarked)
+{
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("here.dwg")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.dwg"), dir.filePath("also.dwg")));
+    const auto entries = find(dir.path() + "/*.dwg");
+    EXPECT_TRUE(entries["here.dwg"].isDirectory());
+    EXPECT_TRUE(entries["here.dwg"].isLink());
+    EXPECT_TRUE(entries["also.dwg"].isLink());
+    EXPECT_FALSE(entries["also.dwg"].isDirectory());
+    EXPECT_FALSE(entries["folder.dwg"].isLink());
+    EXPECT_FALSE(entries["a.dwg"].isLink());
+}
+
 TEST_F(FindFileTest, StarListsDotEntriesToo)
 {
     const auto entries = find(dir.path() + "/*");
