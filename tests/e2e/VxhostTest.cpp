@@ -161,7 +161,7 @@ TEST(Vxhost, VersionNamesTheBuildAndTheModule)
 
 TEST(Vxhost, OptionsTakeValuesBothWaysAndDoubleDashEndsThem)
 {
-    HostRun run = vxhost({QStringLiteral("--module=" VX_ECHO_MODULE), "-e", "(princ \"-x\")", "--answer=ok"});
+    HostRun run = vxhost({QStringLiteral("--module=" VX_ECHO_MODULE), "-e", "(princ \"-x\")"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, "-x");
 
