@@ -223,7 +223,7 @@ TEST(Vxhost, FailedSavesGiveExitStatusOne)
     for (const auto& c : cases) {
         const HostRun run = vxhost(withModule(c.arguments));
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString() << "\n" << run.out.toStdString();
-        EXPECT_TRUE(run.out.startsWith(QLatin1String(c.output))) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QLatin1String(c.output))) << run.err.toStdString();
     }
     QFile file(readOnly);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -259,7 +259,7 @@ TEST(Vxhost, TheSecondSessionSavingOneDrawingIsRefused)
     first.write("(prin1 (command \"_QSAVE\"))\n");
     first.closeWriteChannel();
     ASSERT_TRUE(first.waitForFinished(60000));
-    const QString out = QString::fromUtf8(said + first.readAllStandardOutput());
+    const QString out = QString::fromUtf8(said + first.readAllStandardOutput() + first.readAllStandardError());
     EXPECT_EQ(first.exitCode(), 1) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Cannot save %1: the file was changed on disk").arg(drawing))) << out.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

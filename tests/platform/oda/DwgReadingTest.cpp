@@ -12,6 +12,7 @@
 #include "tests/support/DwgCorpus.h"
 #include "tests/support/ScopedEnvironment.h"
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -23,6 +24,19 @@ QStringList recordNames(OdDbObjectId table)
     QStringList names;
     for (const OdDbObjectId& id : table.openObjectAs<OdDbSymbolTable>()->recordIds())
         names << id.openObjectAs<OdDbSymbolTableRecord>()->getName().toUpper();
+    names.sort();
+    return names;
+}
+
+// Anonymous blocks (*D2, *U7) are numbered by whichever program wrote the file last,
+// so they compare by their kind letter; named blocks compare whole.
+QStringList blockNames(OdDbObjectId table)
+{
+    static const QRegularExpression anonymous(QStringLiteral("^\\*([A-Z])\\d*$"));
+    QStringList names = recordNames(table);
+    for (QString& name : names)
+        if (const QRegularExpressionMatch match = anonymous.match(name); match.hasMatch())
+            name = QStringLiteral("*") + match.captured(1) + QStringLiteral(" (anonymous)");
     names.sort();
     return names;
 }
@@ -123,7 +137,7 @@ TEST_P(DwgPair, HoldsTheLayersBlocksEntitiesAndTextsOfItsDxf)
     }
 
     EXPECT_EQ(recordNames(dwg->getLayerTableId()), recordNames(dxf->getLayerTableId()));
-    EXPECT_EQ(recordNames(dwg->getBlockTableId()), recordNames(dxf->getBlockTableId()));
+    EXPECT_EQ(blockNames(dwg->getBlockTableId()), blockNames(dxf->getBlockTableId()));
     const ModelSpace fromDwg = modelSpace(*dwg);
     const ModelSpace fromDxf = modelSpace(*dxf);
     const double agreement = typeAgreement(fromDwg, fromDxf);
