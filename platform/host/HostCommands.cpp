@@ -116,7 +116,8 @@ QHash<QString, CommandHandler> builtInCommands()
         hostLanguage() = inputs.first().toString();
         WriteCommandLine(QStringLiteral("Language: %1\n").arg(hostLanguage()));
         // Kept where the next start reads it; a code of no interface language changes nothing there.
-        if (!RecordHostLanguage(hostLanguage().toInt()))
+        const int code = hostLanguage().toInt();
+        if (InterfaceLanguageOfCode(code) != 0 && !RecordHostLanguage(code))
             WriteCommandLine(QStringLiteral("The language %1 could not be recorded for the next start.\n").arg(hostLanguage()));
         return RTNORM;
     });

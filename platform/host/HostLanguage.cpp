@@ -63,10 +63,8 @@ int InterfaceLanguageOfCode(int hostLanguageCode)
 bool RecordHostLanguage(int hostLanguageCode)
 {
     const int language = InterfaceLanguageOfCode(hostLanguageCode);
-    if (language == 0)
-        return true;   // a code of no interface language leaves the setting as it is
     pugi::xml_document document;
-    if (win::IsReadOnly(settingsFile()) || !load(document))
+    if (language == 0 || win::IsReadOnly(settingsFile()) || !load(document))
         return false;
     pugi::xml_node list = entries(document);
     if (!list)

@@ -207,14 +207,15 @@ TEST(Vxhost, FailedSavesGiveExitStatusOne)
     const struct {
         QStringList arguments;
         int status;
-        const char* output;   // how the command line begins
+        const char* output;   // how standard output begins
+        const char* error;    // how standard error begins
     } cases[] = {
-        {{"-e", "(prin1 (command \"_QSAVE\"))"}, 1, "The drawing has no file to be saved to.\nnil"},
-        {{drawing, "-e", "(prin1 (command \"_QSAVE\"))"}, 0, "nil"},
-        {{readOnly, "-e", "(prin1 (command \"_QSAVE\"))"}, 1, "Cannot save "},
-        {{"-e", "(command \"_SAVEAS\" \"/nonexistent/folder/x.dxf\")", "-e", "(princ \"next\")"}, 1, "Cannot save "},
-        {{"-e", QStringLiteral("(command \"_SAVEAS\" \"%1\")").arg(readOnly)}, 1, "Cannot save "},
-        {{"-e", QStringLiteral("(command \"_SAVEAS\" (strcat \"%1\" (chr 0)))").arg(drawing)}, 1, "Cannot save: "},
+        {{"-e", "(prin1 (command \"_QSAVE\"))"}, 1, "nil", "The drawing has no file to be saved to.\n"},
+        {{drawing, "-e", "(prin1 (command \"_QSAVE\"))"}, 0, "nil", ""},
+        {{readOnly, "-e", "(prin1 (command \"_QSAVE\"))"}, 1, "nil", "Cannot save "},
+        {{"-e", "(command \"_SAVEAS\" \"/nonexistent/folder/x.dxf\")", "-e", "(princ \"next\")"}, 1, "next", "Cannot save "},
+        {{"-e", QStringLiteral("(command \"_SAVEAS\" \"%1\")").arg(readOnly)}, 1, "", "Cannot save "},
+        {{"-e", QStringLiteral("(command \"_SAVEAS\" (strcat \"%1\" (chr 0)))").arg(drawing)}, 1, "", "Cannot save: "},
     };
     const QByteArray readOnlyBefore = [&] {
         QFile file(readOnly);
@@ -223,7 +224,8 @@ TEST(Vxhost, FailedSavesGiveExitStatusOne)
     for (const auto& c : cases) {
         const HostRun run = vxhost(withModule(c.arguments));
         EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString() << "\n" << run.out.toStdString();
-        EXPECT_TRUE(run.err.startsWith(QLatin1String(c.output))) << run.err.toStdString();
+        EXPECT_EQ(run.out.left(int(qstrlen(c.output))), QLatin1String(c.output)) << c.arguments.join(QLatin1Char(' ')).toStdString() << ": " << run.out.toStdString();
+        EXPECT_EQ(run.err.left(int(qstrlen(c.error))), QLatin1String(c.error)) << c.arguments.join(QLatin1Char(' ')).toStdString() << ": " << run.err.toStdString();
     }
     QFile file(readOnly);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
