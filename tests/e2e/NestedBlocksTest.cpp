@@ -49,7 +49,8 @@ TEST(NestedBlocks, ModuleFunctionsFinishOnEveryNesting)
         vxhost.setProcessEnvironment(environment);
         vxhost.setProcessChannelMode(QProcess::MergedChannels);
         vxhost.start(QStringLiteral(VXHOST),
-                     {"--module", VX_MODULE, "--answer", handle, "--answer", "100,0",
+                     // go-to leaves its object picked, so the special copy asks only for the point
+                     {"--module", VX_MODULE, "--answer", "100,0",
                       "-l", VX_BIN_DIR "/demo/demo.lsp",
                       "-e", "(vxBuild)",
                       "-e", QStringLiteral("(vxirparahandle \"%1\")").arg(handle), "-e", centreX.arg("goto"),
