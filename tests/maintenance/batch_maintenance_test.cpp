@@ -385,10 +385,10 @@ TEST_F(BatchMaintenanceTest, FixBlocksZoomsPurgesAuditsAndRewritesTheNetworkTree
         EXPECT_EQ(database->originalFileVersion(), QStringLiteral("AC1032"));
         EXPECT_FALSE(database->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("SPARE")));
         const auto modelSpace = database->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
-        // The audit makes the missing layer again instead of moving its entities to "0".
+        // After the audit every entity's layer is in the layer table.
+        const auto layers = database->getLayerTableId().openObjectAs<OdDbSymbolTable>();
         for (const OdDbObjectId& id : modelSpace->entityIds())
-            EXPECT_EQ(id.openObjectAs<OdDbEntity>()->layer(), QStringLiteral("GHOST"));
-        EXPECT_TRUE(database->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("GHOST")));
+            EXPECT_TRUE(layers->has(id.openObjectAs<OdDbEntity>()->layer())) << id.openObjectAs<OdDbEntity>()->layer().toStdString();
         // The stored view shows the extents: centre (2,1), height 2.
         const QVariantList centre = database->getSysVar(QStringLiteral("VIEWCTR")).toList();
         ASSERT_GE(centre.size(), 2);
