@@ -85,7 +85,7 @@ TEST_F(FindingRecords, RepeatedValuesNameEveryObjectSharingThem)
     const OdDbObjectId component = build->defineBlock(QStringLiteral("K"));
     const OdDbObjectId k1 = build->insert(component, 0, 50, {{"TAG", "K1"}}, {texts(kVx, {"K1\fIEC"})});
     const OdDbObjectId k2 = build->insert(component, 20, 50, {{"TAG", "K1"}}, {texts(kVx, {"K1\fIEC"})});
-    onlyRule("CCRegraCompRelDupl");
+    onlyRule("CCRegraCompRelDupl", QStringLiteral("ERRO"));   // the rule before left it ignored
     check();
     EXPECT_EQ(handlesOfRecords(), (QList<QStringList>{{hex(k2), hex(k1)}}));
     ASSERT_EQ(records.size(), 1u);
@@ -125,7 +125,7 @@ TEST_F(FindingRecords, WiresCablesAndComponentsAreNamedByTheirObject)
     };
     for (const auto& c : cases) {
         records.clear();
-        onlyRule(c.rule);
+        onlyRule(c.rule, QStringLiteral("ERRO"));
         check();
         ASSERT_EQ(records.size(), 1u) << c.rule;
         EXPECT_EQ(records[0].handles, QStringList{hex(c.about)}) << c.rule;
