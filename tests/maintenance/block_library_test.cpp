@@ -128,6 +128,32 @@ protected:
         junk(m_network + "FORA/BLOCOS/ALVO.dwg");   // reached only through a standard "../FORA"
     }
 
+    // (vxlimpabanco) through vxhost and the loadable module, which reads the project
+    // database from the settings this fixture wrote; the answers go before it.
+    struct HostRun {
+        int exitCode = -1;   // -1: crashed or still running after a minute
+        QString output;
+        QString errors;
+    };
+    HostRun runThroughTheHost(const QStringList& answers) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PROGRAMDATA"), folder.path());
+        environment.insert(QStringLiteral("TMPDIR"), folder.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(VX_BIN_DIR "/vxhost"),
+                      answers + QStringList{"-e", QStringLiteral("(setq *DIRETORIO_REDE* \"%1\")").arg(m_network), "-e",
+                                            "(vxlimpabanco)"});
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
     // The names left in a library folder, sorted, joined by blanks.
     std::string left(const QString& standard) const
     {
@@ -366,20 +392,9 @@ TEST_F(BlockLibraryTest, RunsThroughTheHost)
     if (!QFile::exists(vxhost) || !QFile::exists(QStringLiteral(VX_BIN_DIR "/RADirOrir_24.7_17.tx")))
         GTEST_SKIP() << "vxhost or the module is not built";
     makeLibrary();
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PROGRAMDATA"), folder.path());
-    environment.insert(QStringLiteral("TMPDIR"), folder.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.path());
-    process.start(vxhost, {"--answer", "yes", "-e", QStringLiteral("(setq *DIRETORIO_REDE* \"%1\")").arg(m_network), "-e",
-                           "(vxlimpabanco)"});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString output = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << output.toStdString() << process.readAllStandardError().toStdString();
+    const HostRun run = runThroughTheHost({"--answer", "yes"});
+    const QString& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output.toStdString() << run.errors.toStdString();
     // No template folder this time: DO_MODELO goes as well.
     EXPECT_TRUE(output.contains(UtilMessage(39).replace(QStringLiteral("%d"), QStringLiteral("5")))) << output.toStdString();
     EXPECT_EQ(left("1"), "AUXILIAR.dwg BOTAO.dwg MOTOR_3D.DWG NOTAS.txt PASTA.dwg PROFUNDO.dwg PROTEGIDO.dwg RELE.dwg "
@@ -397,19 +412,9 @@ TEST_F(BlockLibraryTest, RunsThroughTheHostUnansweredAndMovesNothing)
     makeLibrary();
     for (const QStringList& answers : {QStringList{}, QStringList{"--answer", "cancel"}}) {
         SCOPED_TRACE(answers.join(u' ').toStdString());
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PROGRAMDATA"), folder.path());
-        environment.insert(QStringLiteral("TMPDIR"), folder.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
-        process.start(vxhost, answers + QStringList{"-e", QStringLiteral("(setq *DIRETORIO_REDE* \"%1\")").arg(m_network), "-e",
-                                                    "(vxlimpabanco)"});
-        ASSERT_TRUE(process.waitForFinished(60000));
-        const QString output = QString::fromUtf8(process.readAllStandardOutput());
-        EXPECT_EQ(process.exitCode(), 1) << output.toStdString();
+        const HostRun run = runThroughTheHost(answers);
+        const QString& output = run.output;
+        EXPECT_EQ(run.exitCode, 1) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("[Yes/No] -> No ("))) << output.toStdString();
         EXPECT_EQ(left("1"), "AUXILIAR.dwg BOTAO.dwg DO_MODELO.dwg MOTOR_3D.DWG NAO_E_BLOCO.dwg NOTAS.txt ORFAO.dwg PASTA.dwg "
                              "PROFUNDO.dwg PROTEGIDO.dwg RELE.dwg UNI.dwg Z_VX_ORFAO.dwg Z_VX_RELE.dwg");
