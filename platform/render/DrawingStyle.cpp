@@ -63,22 +63,14 @@ QString DrawingStyle::effectiveLayer(const OdDbEntity& entity, const Through& th
     return entity.layer() == kLayerZero && !through.layer.isEmpty() ? through.layer : entity.layer();
 }
 
-bool DrawingStyle::isFrozen(const QString& layer)
-{
-    return look(layer).frozen;
-}
-
-bool DrawingStyle::isShown(const OdDbEntity& entity, const Through& through)
+std::optional<Ink> DrawingStyle::inkIfShown(const OdDbEntity& entity, const Through& through, bool placesBlock)
 {
     if (!entity.isVisible())
-        return false;
-    const Look& layer = look(effectiveLayer(entity, through));
-    return !layer.off && !layer.frozen;
-}
-
-Ink DrawingStyle::inkOf(const OdDbEntity& entity, const Through& through)
-{
-    const Look& layer = look(effectiveLayer(entity, through));
+        return std::nullopt;
+    const Look& layer = entity.layer() == kLayerZero && !through.layer.isEmpty() ? look(through.layer)
+                                                                               : look(entity.layer());
+    if (layer.frozen || (layer.off && !placesBlock))
+        return std::nullopt;
     Ink ink;
     if (entity.trueColor() >= 0)
         ink.rgb = DarkOnWhite(uint32_t(entity.trueColor()));

@@ -36,11 +36,11 @@ public:
 
     // The layer the entity is drawn on: its own, or the reference's for layer "0" in a block.
     QString effectiveLayer(const OdDbEntity& entity, const Through& through) const;
-    // A frozen layer hides its entities and everything drawn through its references.
-    bool isFrozen(const QString& layer);
-    // An entity on a layer that is off or frozen, or made invisible, is not drawn.
-    bool isShown(const OdDbEntity& entity, const Through& through);
-    Ink inkOf(const OdDbEntity& entity, const Through& through);
+    // The ink of an entity that shows; none for one made invisible or on a layer
+    // that is off or frozen. A reference (placesBlock) is hidden only by a frozen
+    // layer, which hides everything drawn through it; one that is off hides only
+    // the block's entities on layer "0", which take its layer.
+    std::optional<Ink> inkIfShown(const OdDbEntity& entity, const Through& through, bool placesBlock);
 
 private:
     struct Look {

@@ -4,6 +4,8 @@ namespace render {
 
 QString PlainSingleLineText(const QString& text)
 {
+    if (!text.contains(QLatin1String("%%")))
+        return text;
     QString plain;
     plain.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "platform/render/SvgCanvas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +12,7 @@ namespace {
 constexpr double kFontSize = 100;
 // Average advance of a character, in font sizes, for the box of a text.
 constexpr double kAdvance = 0.6;
+constexpr size_t kPieceSize = 1 << 20;
 
 void appendColor(std::string& out, uint32_t rgb)
 {
@@ -35,16 +37,33 @@ void AppendNumber(std::string& out, double value)
 
 void AppendXmlText(std::string& out, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    for (const char ch : utf8) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t ch = text.at(i).unicode();
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ch = QChar::surrogateToUcs4(char16_t(ch), text.at(++i).unicode());
         switch (ch) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         default:
-            if (static_cast<unsigned char>(ch) >= 0x20)
-                out += ch;
+            if (ch < 0x20 || QChar::isSurrogate(ch))
+                break;
+            if (ch < 0x80) {
+                out += char(ch);
+            } else if (ch < 0x800) {
+                out += char(0xC0 | (ch >> 6));
+                out += char(0x80 | (ch & 0x3F));
+            } else if (ch < 0x10000) {
+                out += char(0xE0 | (ch >> 12));
+                out += char(0x80 | ((ch >> 6) & 0x3F));
+                out += char(0x80 | (ch & 0x3F));
+            } else {
+                out += char(0xF0 | (ch >> 18));
+                out += char(0x80 | ((ch >> 12) & 0x3F));
+                out += char(0x80 | ((ch >> 6) & 0x3F));
+                out += char(0x80 | (ch & 0x3F));
+            }
         }
     }
 }
@@ -55,6 +74,14 @@ void Box::add(Point2d p)
     minY = std::min(minY, p.y);
     maxX = std::max(maxX, p.x);
     maxY = std::max(maxY, p.y);
+}
+
+void Box::add(const Box& other)
+{
+    if (other.valid()) {
+        add(Point2d{other.minX, other.minY});
+        add(Point2d{other.maxX, other.maxY});
+    }
 }
 
 void SvgPath::add(char command, std::initializer_list<Point2d> points)
@@ -68,7 +95,7 @@ void SvgPath::add(char command, std::initializer_list<Point2d> points)
         AppendNumber(m_data, p.x);
         m_data += ' ';
         AppendNumber(m_data, p.y);
-        m_hull.push_back(p);
+        m_box.add(p);
     }
 }
 
@@ -110,21 +137,21 @@ void SvgPath::ellipseArc(Point2d c, Point2d u, Point2d v, double t0, double t1, 
     }
 }
 
-void SvgCanvas::beginElement(std::string_view tag, uint32_t rgb, std::string_view paint)
+std::string& SvgCanvas::beginElement(std::string_view tag, uint32_t rgb, std::string_view paint)
 {
-    m_content += '<';
-    m_content += tag;
-    m_content += ' ';
-    m_content += paint;
-    m_content += "=\"";
-    appendColor(m_content, rgb);
-    m_content += '"';
-}
-
-void SvgCanvas::addBox(const SvgPath& path)
-{
-    for (const Point2d& p : path.hull())
-        m_box.add(p);
+    if (m_content.empty() || m_content.back().size() >= kPieceSize - kPieceSize / 16) {
+        m_content.emplace_back();
+        m_content.back().reserve(kPieceSize);
+    }
+    std::string& out = m_content.back();
+    out += '<';
+    out += tag;
+    out += ' ';
+    out += paint;
+    out += "=\"";
+    appendColor(out, rgb);
+    out += '"';
+    return out;
 }
 
 void SvgCanvas::stroke(const SvgPath& path, uint32_t rgb, int lineWeight)
@@ -132,26 +159,26 @@ void SvgCanvas::stroke(const SvgPath& path, uint32_t rgb, int lineWeight)
     if (path.empty())
         return;
     m_weights.insert(lineWeight);
-    beginElement("path", rgb, "stroke");
-    m_content += " class=\"w";
-    m_content += std::to_string(lineWeight);
-    m_content += "\" d=\"";
-    m_content += path.data();
-    m_content += "\"/>\n";
-    addBox(path);
+    std::string& out = beginElement("path", rgb, "stroke");
+    out += " class=\"w";
+    out += std::to_string(lineWeight);
+    out += "\" d=\"";
+    out += path.data();
+    out += "\"/>\n";
+    m_box.add(path.box());
 }
 
 void SvgCanvas::strokeWide(const SvgPath& path, uint32_t rgb, double width)
 {
     if (path.empty())
         return;
-    beginElement("path", rgb, "stroke");
-    m_content += " stroke-linecap=\"butt\" stroke-width=\"";
-    AppendNumber(m_content, width);
-    m_content += "\" d=\"";
-    m_content += path.data();
-    m_content += "\"/>\n";
-    addBox(path);
+    std::string& out = beginElement("path", rgb, "stroke");
+    out += " stroke-linecap=\"butt\" stroke-width=\"";
+    AppendNumber(out, width);
+    out += "\" d=\"";
+    out += path.data();
+    out += "\"/>\n";
+    m_box.add(path.box());
 }
 
 void SvgCanvas::fill(const SvgPath& path, uint32_t rgb, int lineWeight)
@@ -160,59 +187,59 @@ void SvgCanvas::fill(const SvgPath& path, uint32_t rgb, int lineWeight)
         return;
     m_weights.insert(lineWeight);
     // Outlined in the same colour, so that a fill thinner than a pixel still shows.
-    beginElement("path", rgb, "fill");
-    m_content += " stroke=\"";
-    appendColor(m_content, rgb);
-    m_content += "\" fill-rule=\"evenodd\" class=\"w";
-    m_content += std::to_string(lineWeight);
-    m_content += "\" d=\"";
-    m_content += path.data();
-    m_content += "\"/>\n";
-    addBox(path);
+    std::string& out = beginElement("path", rgb, "fill");
+    out += " stroke=\"";
+    appendColor(out, rgb);
+    out += "\" fill-rule=\"evenodd\" class=\"w";
+    out += std::to_string(lineWeight);
+    out += "\" d=\"";
+    out += path.data();
+    out += "\"/>\n";
+    m_box.add(path.box());
 }
 
 void SvgCanvas::dot(Point2d p, uint32_t rgb)
 {
-    beginElement("path", rgb, "stroke");
-    m_content += " class=\"pt\" d=\"M";
-    AppendNumber(m_content, p.x);
-    m_content += ' ';
-    AppendNumber(m_content, p.y);
-    m_content += "h0\"/>\n";
+    std::string& out = beginElement("path", rgb, "stroke");
+    out += " class=\"pt\" d=\"M";
+    AppendNumber(out, p.x);
+    out += ' ';
+    AppendNumber(out, p.y);
+    out += "h0\"/>\n";
     m_box.add(p);
 }
 
 void SvgCanvas::text(const QString& text, const Affine2d& placement, std::string_view anchor, uint32_t rgb,
                      double fitLength)
 {
-    if (text.trimmed().isEmpty())
+    if (std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); }))
         return;
     const Affine2d m = placement * Affine2d::scaling(1 / kFontSize, 1 / kFontSize);
-    beginElement("text", rgb, "fill");
-    m_content += " font-size=\"";
-    AppendNumber(m_content, kFontSize);
-    m_content += "\" transform=\"matrix(";
+    std::string& out = beginElement("text", rgb, "fill");
+    out += " font-size=\"";
+    AppendNumber(out, kFontSize);
+    out += "\" transform=\"matrix(";
     const double values[] = {m.a, m.b, m.c, m.d, m.e, m.f};
     for (size_t i = 0; i < 6; ++i) {
         if (i)
-            m_content += ' ';
-        AppendNumber(m_content, values[i]);
+            out += ' ';
+        AppendNumber(out, values[i]);
     }
-    m_content += ")\"";
+    out += ")\"";
     if (anchor != "start") {
-        m_content += " text-anchor=\"";
-        m_content += anchor;
-        m_content += '"';
+        out += " text-anchor=\"";
+        out += anchor;
+        out += '"';
     }
     const double length = fitLength > 0 ? fitLength : text.size() * kAdvance;
     if (fitLength > 0) {
-        m_content += " textLength=\"";
-        AppendNumber(m_content, fitLength * kFontSize);
-        m_content += "\" lengthAdjust=\"spacingAndGlyphs\"";
+        out += " textLength=\"";
+        AppendNumber(out, fitLength * kFontSize);
+        out += "\" lengthAdjust=\"spacingAndGlyphs\"";
     }
-    m_content += '>';
-    AppendXmlText(m_content, text);
-    m_content += "</text>\n";
+    out += '>';
+    AppendXmlText(out, text);
+    out += "</text>\n";
     const double left = anchor == "middle" ? -length / 2 : anchor == "end" ? -length : 0;
     for (const Point2d corner : {Point2d{left, 0.25}, Point2d{left + length, 0.25}, Point2d{left, -0.8},
                                  Point2d{left + length, -0.8}})

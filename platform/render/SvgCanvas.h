@@ -13,6 +13,13 @@
 
 namespace render {
 
+struct Box {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    bool valid() const { return minX <= maxX && minY <= maxY; }
+    void add(Point2d p);
+    void add(const Box& other);
+};
+
 // A path in drawing coordinates, built piece by piece.
 class SvgPath {
 public:
@@ -25,19 +32,13 @@ public:
     void close();
     bool empty() const { return m_data.empty(); }
     const std::string& data() const { return m_data; }
-    // The points the path passes through or is pulled towards (a box holding the curve).
-    const std::vector<Point2d>& hull() const { return m_hull; }
+    // Holds the points the path passes through or is pulled towards, so the curve too.
+    const Box& box() const { return m_box; }
 
 private:
     void add(char command, std::initializer_list<Point2d> points);
     std::string m_data;
-    std::vector<Point2d> m_hull;
-};
-
-struct Box {
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-    bool valid() const { return minX <= maxX && minY <= maxY; }
-    void add(Point2d p);
+    Box m_box;
 };
 
 class SvgCanvas {
@@ -56,13 +57,15 @@ public:
               double fitLength = 0);
 
     const Box& box() const { return m_box; }
-    const std::string& content() const { return m_content; }
+    // The elements, in pieces of about a megabyte: a large drawing's picture grows
+    // without being copied again and again.
+    std::vector<std::string> takeContent() { return std::move(m_content); }
     const std::set<int>& lineWeights() const { return m_weights; }
 
 private:
-    void beginElement(std::string_view tag, uint32_t rgb, std::string_view paint);
-    void addBox(const SvgPath& path);
-    std::string m_content;
+    // The piece the next element goes to, begun with the element's tag and paint.
+    std::string& beginElement(std::string_view tag, uint32_t rgb, std::string_view paint);
+    std::vector<std::string> m_content;
     Box m_box;
     std::set<int> m_weights;
 };

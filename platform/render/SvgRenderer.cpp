@@ -53,6 +53,7 @@ public:
     }
 
     SvgCanvas& canvas() override { return m_canvas; }
+    const SvgCanvas& canvas() const { return m_canvas; }
     DrawingStyle& style() override { return m_style; }
 
     void drawBlock(OdDbObjectId block, const Through& through, const OdDbEntity* reference) override
@@ -107,11 +108,8 @@ private:
             notDrawn(type);
             return;
         }
-        const bool shown = row.drawsBlock
-                               ? entity->isVisible() && !m_style.isFrozen(m_style.effectiveLayer(*entity, through))
-                               : m_style.isShown(*entity, through);
-        if (shown)
-            row.paint(*entity, m_style.inkOf(*entity, through), through, *this);
+        if (const std::optional<Ink> ink = m_style.inkIfShown(*entity, through, row.drawsBlock))
+            row.paint(*entity, *ink, through, *this);
     }
 
     DrawingStyle m_style;
@@ -149,7 +147,7 @@ Picture RenderDrawing(const OdDbDatabase& database, const RenderOptions& options
     Picture picture;
     picture.id = options.id;
     picture.notDrawn = std::move(walk.notDrawnCounts());
-    const SvgCanvas& canvas = walk.canvas();
+    SvgCanvas& canvas = walk.canvas();
     if (canvas.box().valid()) {
         const Box& box = canvas.box();
         const double margin = std::max({box.maxX - box.minX, box.maxY - box.minY, 1e-6}) * 0.02;
@@ -163,15 +161,26 @@ Picture RenderDrawing(const OdDbDatabase& database, const RenderOptions& options
     picture.unitsPerPixel = std::max(width, height) / pixels;
     picture.width = std::max(1, int(std::lround(width / picture.unitsPerPixel)));
     picture.height = std::max(1, int(std::lround(height / picture.unitsPerPixel)));
-    picture.elements = canvas.content();
+    picture.elementPieces = canvas.takeContent();
     picture.styles = styleSheet(options.id, canvas.lineWeights(), picture.unitsPerPixel);
     return picture;
 }
 
+std::string Picture::elements() const
+{
+    std::string all;
+    for (const std::string& piece : elementPieces)
+        all += piece;
+    return all;
+}
+
 std::string Picture::document(std::string_view overlay) const
 {
+    size_t size = overlay.size() + styles.size() + 4096;
+    for (const std::string& piece : elementPieces)
+        size += piece.size();
     std::string svg;
-    svg.reserve(elements.size() + overlay.size() + 1024);
+    svg.reserve(size);
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"";
     AppendXmlText(svg, id);
     svg += "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"";
@@ -203,7 +212,8 @@ std::string Picture::document(std::string_view overlay) const
     AppendNumber(svg, maxY - minY);
     svg += "\" fill=\"#ffffff\"/>\n<g transform=\"scale(1 -1)\" fill=\"none\" stroke-linecap=\"round\" "
            "stroke-linejoin=\"round\">\n";
-    svg += elements;
+    for (const std::string& piece : elementPieces)
+        svg += piece;
     svg += overlay;
     svg += "</g>\n</svg>\n";
     return svg;

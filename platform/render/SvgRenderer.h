@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class OdDbDatabase;
 
@@ -31,8 +32,10 @@ struct Picture {
     double unitsPerPixel = 1;
     QString id;
     std::map<QString, int> notDrawn;   // what was left out, by type, and how often
-    std::string elements;              // in drawing coordinates, Y up
+    std::vector<std::string> elementPieces;   // in drawing coordinates, Y up, in order
     std::string styles;                // line weights in drawing units
+
+    std::string elements() const;
 
     // The SVG document; overlay: more elements in drawing coordinates, drawn on top.
     std::string document(std::string_view overlay = {}) const;

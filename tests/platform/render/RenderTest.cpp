@@ -127,7 +127,7 @@ TEST(PolylineWidth, IsDrawnInDrawingUnitsScaledByTheReference)
     const QByteArray polyline = "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 70\n0\n 43\n0.5\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n";
     const render::Picture picture = renderText(
         drawing(kNoLayers, block("P", polyline), reference("P", " 10\n0\n 20\n0\n 41\n4\n 42\n4\n")));
-    EXPECT_NE(picture.elements.find("stroke-width=\"2\""), std::string::npos) << picture.elements;
+    EXPECT_NE(picture.elements().find("stroke-width=\"2\""), std::string::npos) << picture.elements();
 }
 
 struct ColorCase {
@@ -252,7 +252,7 @@ TEST_P(BlockNesting, EndsWithAPicture)
 {
     const nested_blocks::Drawing nested = nested_blocks::make(GetParam().shape);
     const render::Picture picture = render::RenderDrawing(*nested.database);
-    EXPECT_FALSE(picture.elements.empty()) << GetParam().name;
+    EXPECT_FALSE(picture.elements().empty()) << GetParam().name;
     if (GetParam().shape == nested_blocks::Shape::HoldsItself || GetParam().shape == nested_blocks::Shape::TwoHoldEachOther) {
         EXPECT_EQ(picture.notDrawn.size(), 1u) << GetParam().name;
     }
@@ -269,13 +269,13 @@ TEST(Texts, KeepTheirAlignmentRotationAndWidth)
     const QByteArray text = "  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n2\n  1\nA&B\n 50\n90\n 41\n0.5\n 72\n1\n 11\n5\n 21\n5\n";
     const render::Picture picture = renderText(drawing(kNoLayers, {}, text));
     // Centred on the alignment point, turned a quarter, half as wide as high (font 2/0.72).
-    EXPECT_NE(picture.elements.find("text-anchor=\"middle\""), std::string::npos) << picture.elements;
-    EXPECT_NE(picture.elements.find(">A&amp;B</text>"), std::string::npos) << picture.elements;
+    EXPECT_NE(picture.elements().find("text-anchor=\"middle\""), std::string::npos) << picture.elements();
+    EXPECT_NE(picture.elements().find(">A&amp;B</text>"), std::string::npos) << picture.elements();
     const std::string prefix = "transform=\"matrix(";
-    const size_t at = picture.elements.find(prefix);
+    const size_t at = picture.elements().find(prefix);
     ASSERT_NE(at, std::string::npos);
     double a, b, c, d, e, f;
-    ASSERT_EQ(std::sscanf(picture.elements.c_str() + at + prefix.size(), "%lf %lf %lf %lf %lf %lf", &a, &b, &c, &d, &e, &f), 6);
+    ASSERT_EQ(std::sscanf(picture.elements().c_str() + at + prefix.size(), "%lf %lf %lf %lf %lf %lf", &a, &b, &c, &d, &e, &f), 6);
     const double size = 2 / 0.72 / 100;
     EXPECT_NEAR(a, 0, 1e-6);
     EXPECT_NEAR(b, 0.5 * size, 1e-6);
@@ -291,9 +291,9 @@ TEST(Texts, ShowOnlyVisibleAttributes)
                                   "  0\nATTRIB\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nHIDDEN\n  2\nB\n 70\n1\n  0\nSEQEND\n  8\n0\n";
     const QByteArray blocks = block("B", line(0, 0, 1, 0) + "  0\nATTDEF\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nDEF\n  3\nP\n  2\nA\n 70\n0\n");
     const render::Picture picture = renderText(drawing(kNoLayers, blocks, reference("B", " 66\n1\n 10\n0\n 20\n0\n") + attributes));
-    EXPECT_NE(picture.elements.find(">SHOWN<"), std::string::npos) << picture.elements;
-    EXPECT_EQ(picture.elements.find(">HIDDEN<"), std::string::npos);
-    EXPECT_EQ(picture.elements.find(">DEF<"), std::string::npos);
+    EXPECT_NE(picture.elements().find(">SHOWN<"), std::string::npos) << picture.elements();
+    EXPECT_EQ(picture.elements().find(">HIDDEN<"), std::string::npos);
+    EXPECT_EQ(picture.elements().find(">DEF<"), std::string::npos);
 }
 
 TEST(PlainText, TakesFormattingOutOfMultiLineText)

@@ -42,7 +42,7 @@ std::vector<DrawnPath> drawnPaths(const render::Picture& picture)
 {
     std::vector<DrawnPath> paths;
     static const QRegularExpression element(QStringLiteral(R"re(<path (?:stroke|fill)="(#[0-9a-f]{6})"[^>]* d="([^"]*)")re"));
-    auto matches = element.globalMatch(QString::fromStdString(picture.elements));
+    auto matches = element.globalMatch(QString::fromStdString(picture.elements()));
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         DrawnPath path;
