@@ -48,6 +48,7 @@ QStringList CurrentPageLayers(const OdDbDatabase& database, const QString& layer
     // Cover and index pages show no title block.
     if (!record->hasXData(kCoverPageApp) && !record->hasXData(kIndexPageApp))
         shown.append(base + QStringLiteral("$SELO"));
+    shown.removeDuplicates();   // a companion layer names itself
     return shown;
 }
 

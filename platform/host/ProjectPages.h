@@ -23,7 +23,8 @@ QStringList CompanionLayers(const QString& baseLayer);
 
 // The layers that making the page of layer current shows (everything else but
 // "0" is frozen): layer itself, B$DE, B$FORMATO and, unless layer is marked as
-// the cover or index page, B$SELO. Empty for "0" and for a layer the drawing lacks.
+// the cover or index page, B$SELO, each once. Empty for "0" and for a layer the
+// drawing lacks.
 QStringList CurrentPageLayers(const OdDbDatabase& database, const QString& layer);
 
 // All that the page of layer shows: "0", its current-page layers, and the page's
