@@ -21,7 +21,7 @@ public:
     // in the order asked). reference: the entity that places it, null for none.
     virtual void drawBlock(OdDbObjectId block, const Through& through, const OdDbEntity* reference) = 0;
     // Draws entities that are drawn where the reference is, not inside its block (attributes).
-    virtual void drawEntities(const OdDbObjectIdArray& entities, const Through& through) = 0;
+    virtual void drawEntities(OdDbObjectIdArray entities, const Through& through) = 0;
     // Counts what could not be drawn, by name.
     virtual void notDrawn(const QString& what) = 0;
 };

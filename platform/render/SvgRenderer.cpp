@@ -7,7 +7,6 @@
 #include "platform/render/EntityPainters.h"
 
 #include <cmath>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,14 +35,14 @@ public:
 
     void run(OdDbObjectId space)
     {
-        m_stack.push_back({entitiesOf(space), 0, Through{}});
+        m_stack.push_back(blockFrame(space, Through{}));
         while (!m_stack.empty()) {
             Frame& top = m_stack.back();
-            if (top.next == top.entities->size()) {
+            if (top.next == top.count) {
                 m_stack.pop_back();
                 continue;
             }
-            const OdDbObjectId id = (*top.entities)[top.next++];
+            const OdDbObjectId id = top.entities[top.next++];
             const Through through = top.through;
             paint(id, through);
             for (auto frame = m_scheduled.rbegin(); frame != m_scheduled.rend(); ++frame)
@@ -66,13 +65,19 @@ public:
             notDrawn(QStringLiteral("block contents past %1 entities").arg(kMaxDrawnEntities));
             return;
         }
-        m_scheduled.push_back({entitiesOf(block), 0, through});
+        m_scheduled.push_back(blockFrame(block, through));
     }
 
-    void drawEntities(const OdDbObjectIdArray& entities, const Through& through) override
+    void drawEntities(OdDbObjectIdArray entities, const Through& through) override
     {
-        if (!entities.empty())
-            m_scheduled.push_back({std::make_shared<const OdDbObjectIdArray>(entities), 0, through});
+        if (entities.empty())
+            return;
+        Frame frame;
+        frame.entities = entities.data();
+        frame.count = entities.size();
+        frame.owned = std::move(entities);   // the list's storage moves with it
+        frame.through = through;
+        m_scheduled.push_back(std::move(frame));
     }
 
     void notDrawn(const QString& what) override { ++m_notDrawn[what]; }
@@ -80,20 +85,28 @@ public:
     std::map<QString, int>& notDrawnCounts() { return m_notDrawn; }
 
 private:
+    // The entities still to draw of a block (its list kept in m_blockEntities) or of a
+    // reference's attributes (the list owned).
     struct Frame {
-        std::shared_ptr<const OdDbObjectIdArray> entities;
+        const OdDbObjectId* entities = nullptr;
+        size_t count = 0;
         size_t next = 0;
+        OdDbObjectIdArray owned;
         Through through;
     };
 
-    std::shared_ptr<const OdDbObjectIdArray> entitiesOf(OdDbObjectId block)
+    Frame blockFrame(OdDbObjectId block, const Through& through)
     {
-        auto& cached = m_blockEntities[block];
-        if (!cached) {
+        auto cached = m_blockEntities.find(block);
+        if (cached == m_blockEntities.end()) {
             const auto record = block.tryOpenObjectAs<OdDbBlockTableRecord>();
-            cached = std::make_shared<const OdDbObjectIdArray>(record ? record->entityIds() : OdDbObjectIdArray());
+            cached = m_blockEntities.emplace(block, record ? record->entityIds() : OdDbObjectIdArray()).first;
         }
-        return cached;
+        Frame frame;
+        frame.entities = cached->second.data();
+        frame.count = cached->second.size();
+        frame.through = through;
+        return frame;
     }
 
     void paint(OdDbObjectId id, const Through& through)
@@ -115,7 +128,7 @@ private:
     DrawingStyle m_style;
     SvgCanvas m_canvas;
     std::unordered_set<OdDbObjectId> m_cycleReferences;
-    std::unordered_map<OdDbObjectId, std::shared_ptr<const OdDbObjectIdArray>> m_blockEntities;
+    std::unordered_map<OdDbObjectId, OdDbObjectIdArray> m_blockEntities;
     std::vector<Frame> m_stack, m_scheduled;
     std::map<QString, int> m_notDrawn;
     size_t m_drawn = 0;
