@@ -28,10 +28,12 @@ int runRender(const Options& options)
         renderOptions.layers = host::PageLayers(*database, page);
     }
     const render::Picture picture = render::RenderDrawing(*database, renderOptions);
-    const QByteArray svg = QByteArray::fromStdString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + picture.document());
-    if (options.render.outputPath.isEmpty()) {
-        writeStandardOutput(svg);
-        return kExitOk;
-    }
-    return writeOutputFile(options.render.outputPath, svg) ? kExitOk : kExitFailure;
+    const bool written = writeOutput(options.render.outputPath, [&picture](QIODevice& device) {
+        bool ok = device.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") > 0;
+        picture.writeDocument([&](std::string_view piece) {
+            ok = ok && device.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        });
+        return ok;
+    });
+    return written ? kExitOk : kExitFailure;
 }

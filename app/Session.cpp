@@ -33,13 +33,27 @@ bool readScript(const QString& path, QString& text)
     return true;
 }
 
-bool writeOutputFile(const QString& path, const QByteArray& content)
+bool writeOutput(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
+    if (path.isEmpty()) {
+        std::fflush(stdout);
+        QFile standardOutput;
+        if (standardOutput.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle) && write(standardOutput)
+            && standardOutput.flush())
+            return true;
+        complain(QStringLiteral("cannot write to standard output: %1").arg(standardOutput.errorString()));
+        return false;
+    }
     QSaveFile file(win::ToNativePath(path));
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
         return true;
     complain(QStringLiteral("cannot write %1: %2").arg(win::ToNativePath(path), file.errorString()));
     return false;
+}
+
+bool writeOutputFile(const QString& path, const QByteArray& content)
+{
+    return writeOutput(path, [&content](QIODevice& device) { return device.write(content) == content.size(); });
 }
 
 void writeStandardOutput(const QByteArray& content)

@@ -3,6 +3,8 @@
 #include "app/Options.h"
 
 #include <QByteArray>
+#include <QIODevice>
+#include <functional>
 #include <memory>
 
 namespace host {
@@ -13,8 +15,9 @@ class LoadedModule;
 void complain(const QString& message);
 // The text of a script file (UTF-8); false, after saying why, when it cannot be read.
 bool readScript(const QString& path, QString& text);
-// Writes a report or picture through a temporary file renamed over path; false,
-// after saying why, when it cannot.
+// Writes a report or picture through a temporary file renamed over path (standard
+// output when path is empty); false, after saying why, when it cannot or write fails.
+bool writeOutput(const QString& path, const std::function<bool(QIODevice&)>& write);
 bool writeOutputFile(const QString& path, const QByteArray& content);
 void writeStandardOutput(const QByteArray& content);
 

@@ -1,10 +1,12 @@
 // The whole model space of the generated project drawings (1 k, 10 k and 100 k
-// components) drawn as an SVG document, beside the time to load the same drawing,
-// in one run; each repeated five times, with the median and the range (min, max).
+// components) drawn as an SVG document and written out (to /dev/null, as vxhost
+// render writes a file), beside the time to load the same drawing, in one run; each
+// repeated five times, with the median and the range (min, max).
 #include "bench/support/BenchDrawings.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/render/SvgRenderer.h"
 
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,11 +16,18 @@ namespace {
 void BM_RenderDrawing(benchmark::State& state)
 {
     const std::unique_ptr<OdDbDatabase> database = odReadDrawing(BenchDrawingPath(state.range(0)));
+    QFile sink(QStringLiteral("/dev/null"));
+    if (!sink.open(QIODevice::WriteOnly)) {
+        state.SkipWithError("cannot open /dev/null");
+        return;
+    }
     size_t bytes = 0;
     for (auto _ : state) {
-        const std::string svg = render::RenderDrawing(*database).document();
-        bytes = svg.size();
-        benchmark::DoNotOptimize(svg.data());
+        bytes = 0;
+        render::RenderDrawing(*database).writeDocument([&](std::string_view piece) {
+            bytes += piece.size();
+            sink.write(piece.data(), qint64(piece.size()));
+        });
     }
     state.counters["svg_MB"] = double(bytes) / 1e6;
     state.SetItemsProcessed(state.iterations() * state.range(0));

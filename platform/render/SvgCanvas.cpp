@@ -26,13 +26,46 @@ void appendColor(std::string& out, uint32_t rgb)
 
 void AppendNumber(std::string& out, double value)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    if (std::abs(value) < 1e-9)
-        value = 0;
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 8);
-    out.append(buffer, result.ptr);
+    const double magnitude = std::abs(value);
+    if (!std::isfinite(value) || magnitude < 1e-9) {
+        out += '0';
+        return;
+    }
+    char buffer[48];
+    if (magnitude < 1e-4 || magnitude >= 1e9) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 8);
+        out.append(buffer, result.ptr);
+        return;
+    }
+    // Eight significant digits, written as integers: far quicker than formatting a double.
+    static constexpr int64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                          1000000000, 10000000000, 100000000000, 1000000000000};
+    int wholeDigits = 0;
+    while (wholeDigits < 9 && magnitude >= double(kPowers[wholeDigits]))
+        ++wholeDigits;
+    const int decimals = 8 - std::min(wholeDigits, 8);
+    const int64_t scaled = std::llround(magnitude * double(kPowers[decimals]));
+    const int64_t whole = scaled / kPowers[decimals];
+    int64_t fraction = scaled % kPowers[decimals];
+    char* end = buffer;
+    if (value < 0 && scaled != 0)
+        *end++ = '-';
+    end = std::to_chars(end, buffer + sizeof buffer, whole).ptr;
+    if (fraction != 0) {
+        int digits = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *end++ = '.';
+        char* digitEnd = end + digits;
+        for (char* at = digitEnd; at != end;) {
+            *--at = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        end = digitEnd;
+    }
+    out.append(buffer, end);
 }
 
 void AppendXmlText(std::string& out, const QString& text)

@@ -194,6 +194,13 @@ std::string Picture::document(std::string_view overlay) const
         size += piece.size();
     std::string svg;
     svg.reserve(size);
+    writeDocument([&svg](std::string_view piece) { svg += piece; }, overlay);
+    return svg;
+}
+
+void Picture::writeDocument(const std::function<void(std::string_view)>& write, std::string_view overlay) const
+{
+    std::string svg;
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"";
     AppendXmlText(svg, id);
     svg += "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"";
@@ -225,11 +232,11 @@ std::string Picture::document(std::string_view overlay) const
     AppendNumber(svg, maxY - minY);
     svg += "\" fill=\"#ffffff\"/>\n<g transform=\"scale(1 -1)\" fill=\"none\" stroke-linecap=\"round\" "
            "stroke-linejoin=\"round\">\n";
+    write(svg);
     for (const std::string& piece : elementPieces)
-        svg += piece;
-    svg += overlay;
-    svg += "</g>\n</svg>\n";
-    return svg;
+        write(piece);
+    write(overlay);
+    write("</g>\n</svg>\n");
 }
 
 }  // namespace render

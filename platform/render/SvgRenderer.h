@@ -3,6 +3,7 @@
 // it cannot draw is counted by name in a comment of the picture, never an error.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ struct Picture {
 
     // The SVG document; overlay: more elements in drawing coordinates, drawn on top.
     std::string document(std::string_view overlay = {}) const;
+    // The same, handed to write piece by piece: a large picture is never copied whole.
+    void writeDocument(const std::function<void(std::string_view)>& write, std::string_view overlay = {}) const;
 };
 
 Picture RenderDrawing(const OdDbDatabase& database, const RenderOptions& options = {});

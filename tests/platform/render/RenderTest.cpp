@@ -4,6 +4,7 @@
 
 #include "platform/render/AciColors.h"
 #include "platform/render/PlainText.h"
+#include "platform/render/SvgCanvas.h"
 #include "tests/support/NestedBlockDrawings.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +295,20 @@ TEST(Texts, ShowOnlyVisibleAttributes)
     EXPECT_NE(picture.elements().find(">SHOWN<"), std::string::npos) << picture.elements();
     EXPECT_EQ(picture.elements().find(">HIDDEN<"), std::string::npos);
     EXPECT_EQ(picture.elements().find(">DEF<"), std::string::npos);
+}
+
+TEST(SvgNumbers, AreShortWithEightSignificantDigits)
+{
+    const std::vector<std::pair<double, std::string>> cases{
+        {0, "0"},           {1e-12, "0"},         {-1e-10, "0"},          {5, "5"},
+        {-0.5, "-0.5"},     {123.456, "123.456"}, {1.0 / 36, "0.02777778"}, {2.0 / 3 * 1000, "666.66667"},
+        {0.99999999999, "1"}, {1e-4, "0.0001"},   {2.5e-5, "2.5e-05"},     {1234567890123.0, "1.2345679e+12"},
+        {std::nan(""), "0"}};
+    for (const auto& [value, expected] : cases) {
+        std::string written;
+        render::AppendNumber(written, value);
+        EXPECT_EQ(written, expected) << value;
+    }
 }
 
 TEST(PlainText, TakesFormattingOutOfMultiLineText)
