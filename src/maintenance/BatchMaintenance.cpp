@@ -133,9 +133,10 @@ bool SkipReadOnlyDrawing(const QString& path)
 {
     // A DWG is known by its first bytes, before the costly read that its save
     // would refuse anyway; a tree holding one goes on past it.
-    if (!win::IsReadOnly(path) && !odIsDwgFile(win::ToNativePath(path)))
+    const QString file = win::ToNativePath(path);
+    if (!win::IsReadOnly(file) && !odIsDwgFile(file))
         return false;
-    PrintText(QStringLiteral("\n") + UtilMessage(kReadOnlyDrawingMessage).replace(QLatin1String("%s"), path));
+    PrintText(QStringLiteral("\n") + UtilMessage(kReadOnlyDrawingMessage).replace(QLatin1String("%s"), file));
     return true;
 }
 

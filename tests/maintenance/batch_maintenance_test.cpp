@@ -244,7 +244,7 @@ TEST_F(BatchMaintenanceTest, ReadOnlyDrawingsAreNamedAndLeftAsTheyAre)
         EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
         EXPECT_EQ(readBytes(locked), before);
         EXPECT_EQ(readBytes(path(QStringLiteral("lib/binary.dwg"))), kDwgBytes);
-        for (const char* name : {"\\locked.dwg", "\\binary.dwg"})
+        for (const char* name : {"/locked.dwg", "/binary.dwg"})
             EXPECT_TRUE(evaluation.output.contains(UtilMessage(284).replace(QStringLiteral("%s"), lib + QLatin1String(name))))
                 << evaluation.output.toStdString();
         EXPECT_EQ(versionOf(open), QStringLiteral("AC1032"));   // the batch went on
