@@ -2,8 +2,7 @@
 // the rule check reports the same findings, the audit and the material lists print the
 // same; QSAVE refuses to write the DWG and vxhost exits 1, SAVEAS to a .dxf path works;
 // a batch rewrite names the DWG as read-only. The DWG never changes by a byte. Each
-// DWG read costs a converter process of seconds and most of a gigabyte, so one small
-// pair is read twice in all.
+// DWG read costs a converter process, so one small pair's DWG is read twice in all.
 #include "tests/support/DwgCorpus.h"
 
 #include "platform/oda/OdDbBlockTableRecord.h"
