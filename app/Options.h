@@ -3,6 +3,7 @@
 //   vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [DRAWING]...
 //   vxhost check [--format text|json] [--output FILE] [--severity error|warning]
 //                [--exit-code-violations] [-l FILE.lsp]... DRAWING...
+//   vxhost render [--page KEY] [--output FILE.svg] DRAWING
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -14,14 +15,19 @@ struct Step {
 };
 
 struct CheckOptions {
-    enum class Format { Text, Json } format = Format::Text;
+    enum class Format { Text, Json, Html } format = Format::Text;
     QString outputPath;               // empty: standard output
     bool errorsOnly = false;          // --severity error
     bool exitCodeViolations = false;
 };
 
+struct RenderCommandOptions {
+    QString page;         // a layer of the page to draw; empty: the whole model space
+    QString outputPath;   // empty: standard output
+};
+
 struct Options {
-    enum class Command { Run, Check } command = Command::Run;
+    enum class Command { Run, Check, Render } command = Command::Run;
     bool help = false;           // show the command's usage instead
     bool version = false;
     QString modulePath;          // empty: the module beside the executable
@@ -30,6 +36,7 @@ struct Options {
     QStringList answers;
     QStringList drawings;
     CheckOptions check;
+    RenderCommandOptions render;
 };
 
 // A command line that cannot be used; what() says why.
@@ -40,7 +47,7 @@ public:
 
 // arguments: as the process got them, the program's name first.
 Options parseOptions(const QStringList& arguments);
-// The usage of the command that the options are for (check or the rest).
+// The usage of the command that the options are for (check, render or the rest).
 QString usageText(Options::Command command);
 
 // Exit statuses.

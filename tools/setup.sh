@@ -24,7 +24,7 @@ fi
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5sql5-sqlite libqt5sql5-odbc
           unixodbc-dev tdsodbc libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev sqlite3 python3 python3-ezdxf binutils
+          libsqlite3-dev sqlite3 python3 python3-ezdxf binutils librsvg2-bin python3-matplotlib
           qttranslations5-l10n xvfb nodejs)
 missing=()
 for p in "${packages[@]}"; do
