@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kAgreementNeeded = 0.85;
 constexpr double kShareNeeded = 0.90;
-constexpr int kPixels = 800;
+constexpr int kPixels = 800;   // as PIXELS in ink_compare.py
 
 struct Entry {
     QString name;

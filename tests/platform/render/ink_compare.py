@@ -13,6 +13,8 @@ import numpy
 from PIL import Image
 
 SIZE = 400
+# Both pictures are drawn to fit this square (ours by rsvg-convert).
+PIXELS = 800
 REACH = 3
 # A pixel is ink when some channel is this far from the white background.
 INK_THRESHOLD = 48
@@ -22,7 +24,7 @@ _axes = None
 
 
 def ink_mask(rgb):
-    return (255 - rgb[:, :, :3].astype(numpy.int16)).max(axis=2) > INK_THRESHOLD
+    return rgb[:, :, :3].min(axis=2) < 255 - INK_THRESHOLD
 
 
 def normalised(mask):
@@ -64,7 +66,7 @@ def start_worker():
     matplotlib.use("Agg")
     from matplotlib.figure import Figure
     from matplotlib.backends.backend_agg import FigureCanvasAgg
-    _figure = Figure(figsize=(8, 8), dpi=100)
+    _figure = Figure(figsize=(PIXELS / 100, PIXELS / 100), dpi=100)
     FigureCanvasAgg(_figure)
     _axes = _figure.add_axes([0, 0, 1, 1])
 
