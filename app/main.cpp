@@ -1,4 +1,5 @@
 // vxhost: loads the module, opens drawings and evaluates AutoLISP against them.
+#include "app/CopyDatabaseCommand.h"
 #include "app/Options.h"
 #include "app/Session.h"
 
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    if (arguments.value(1) == QLatin1String("--copy-database"))
+        return runCopyDatabase(arguments.mid(2));
 
     Options options;
     try {

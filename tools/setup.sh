@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds, then runs the demo rule check
-# ("demo", the default) or every test ("test").
+# ("demo", the default) or every test ("test"), or stops after the build ("build").
 set -euo pipefail
 mode=${1:-demo}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,7 +8,8 @@ build=${VX_BUILD_DIR:-$root/build}
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5sql5-sqlite libqt5sql5-odbc
           unixodbc-dev tdsodbc libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev sqlite3 python3 python3-ezdxf binutils)
+          libsqlite3-dev sqlite3 python3 python3-ezdxf binutils
+          libqt5sql5-psql libpq-dev postgresql)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -29,5 +30,6 @@ case $mode in
   test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 ;;
   demo) VX_BUILD_DIR=$build "$root/tools/run-demo.sh" ;;
   bench) echo "benchmarks built in $build/bench" ;;
-  *) echo "usage: $0 [demo|test|bench]" >&2; exit 2 ;;
+  build) ;;
+  *) echo "usage: $0 [demo|test|bench|build]" >&2; exit 2 ;;
 esac

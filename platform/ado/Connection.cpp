@@ -2,6 +2,7 @@
 
 #include "platform/ado/ComError.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/PostgresDialect.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteStatement.h"
 
@@ -16,6 +17,7 @@ namespace ado {
 namespace {
 
 constexpr HRESULT E_PROVIDER_NOT_FOUND = static_cast<HRESULT>(0x800A0E7Au);
+constexpr int kServerTimeoutSeconds = 10;
 
 QString uniqueConnectionName()
 {
@@ -49,6 +51,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
         throw ComError(E_PROVIDER_NOT_FOUND, QStringLiteral("The %1 driver is not installed.").arg(target.driver), target.driver);
 
     sqlite_ = target.driver == QLatin1String("QSQLITE");
+    postgres_ = target.driver == QLatin1String("QPSQL");
     if (sqlite_ && !IsSqliteFile(target.databaseName)) {
         const QString reason = QFileInfo::exists(target.databaseName)
             ? QStringLiteral("Unrecognized database format '%1'.") : QStringLiteral("Could not find file '%1'.");
@@ -59,8 +62,13 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(target.driver, name_);
         database.setDatabaseName(target.databaseName);
-        if (!sqlite_)
-            database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
+        if (postgres_) {
+            database.setHostName(target.host);
+            database.setPort(target.port);
+            database.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kServerTimeoutSeconds));
+        } else if (!sqlite_) {
+            database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kServerTimeoutSeconds));
+        }
         const QString account = user.isEmpty() ? target.user : user;
         if (database.open(account, password)) {
             if (sqlite_) {
@@ -78,6 +86,9 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
 
 long Connection::State() const
 {
+    if (open_ && postgres_ && PostgresConnectionLost(Database()))
+        throw ComError(E_ADO_CONNECTIONINVALID, QStringLiteral("The connection to the database server was lost."),
+                       QStringLiteral("QPSQL"));
     return open_ ? adStateOpen : adStateClosed;
 }
 
@@ -101,6 +112,11 @@ bool Connection::IsSqlite() const
     return sqlite_;
 }
 
+bool Connection::IsPostgres() const
+{
+    return postgres_;
+}
+
 QSqlDatabase Connection::Database() const
 {
     return QSqlDatabase::database(name_, false);
@@ -108,7 +124,7 @@ QSqlDatabase Connection::Database() const
 
 StatementResult Connection::Run(const QString& sql, const QVariantList& values)
 {
-    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
     if (!open_)
         throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
     if (!sqlite_)
@@ -180,7 +196,10 @@ StatementResult Connection::runThroughDriver(const QString& sql, const QVariantL
     }
     if (!ran) {
         const QSqlError error = query.lastError();
-        throw ComError(DB_E_ERRORSINCOMMAND, error.databaseText().isEmpty() ? error.text() : error.databaseText(), source);
+        const QString description = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        if (postgres_ && PostgresConnectionLost(Database()))
+            throw ComError(E_ADO_CONNECTIONINVALID, description, source);
+        throw ComError(DB_E_ERRORSINCOMMAND, description, source);
     }
     StatementResult result;
     if (!query.isSelect())
@@ -188,12 +207,19 @@ StatementResult Connection::runThroughDriver(const QString& sql, const QVariantL
     result.returnsRows = true;
     const QSqlRecord record = query.record();
     const int count = record.count();
-    for (int i = 0; i < count; ++i)
-        result.columnNames << record.fieldName(i);
+    QVector<bool> bitColumns(count, false);
+    for (int i = 0; i < count; ++i) {
+        // The server keeps unquoted names in lower case; the project writes them in upper case.
+        result.columnNames << (postgres_ ? record.fieldName(i).toUpper() : record.fieldName(i));
+        bitColumns[i] = postgres_ && IsPostgresBitColumn(record.field(i));
+    }
     while (query.next()) {
         QVector<QVariant> row(count);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             row[i] = query.value(i);
+            if (bitColumns[i] && !row[i].isNull())
+                row[i] = QVariant(row[i].toInt() != 0);
+        }
         result.rows.append(std::move(row));
     }
     if (query.lastError().isValid())

@@ -1,5 +1,6 @@
 #include "src/db/ConnectionSpec.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "src/settings/Settings.h"
 
 ConnectionSpec BuildConnectionSpec()
@@ -18,6 +19,10 @@ ConnectionSpec BuildConnectionSpec()
         // The password goes to Open, never into the string.
         target.connectionString = QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True") + QStringLiteral(";User ID=")
             + target.user + QStringLiteral(";Initial Catalog=") + GetDBName() + QStringLiteral(";Data Source=") + GetDBServer();
+    } else if (target.kind == QLatin1String("PGSQL")) {
+        // As for SQL Server, the password goes to Open, never into the string.
+        target.connectionString = QStringLiteral("Provider=") + ado::kPostgresProvider + QStringLiteral(";Server=")
+            + GetDBServer() + QStringLiteral(";Database=") + GetDBName() + QStringLiteral(";User ID=") + target.user;
     } else if (target.kind == QLatin1String("LOCALDB")) {
         const QString database = GetDBServer().isEmpty() ? GetVersionTag() : GetDBServer();
         target.connectionString = QStringLiteral("Provider=SQLNCLI11;Server=(localdb)\\") + kLocalDbInstance

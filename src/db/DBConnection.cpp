@@ -56,7 +56,7 @@ bool CDBConnection::Connect()
             const std::u16string instance = kLocalDbInstance.toStdU16String();
             if (ado::LocalDBStartInstance(instance.c_str(), 0, nullptr, nullptr) != 0)
                 return false;
-        } else if (target.kind != QLatin1String("SQLSERVER")) {
+        } else if (target.kind != QLatin1String("SQLSERVER") && target.kind != QLatin1String("PGSQL")) {
             return false;
         }
         if (!ado::Connection::DriverInstalled(target.connectionString)) {

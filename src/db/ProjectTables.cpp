@@ -3,6 +3,7 @@
 #include "platform/ado/Recordset.h"
 #include "src/db/DBConnection.h"
 #include "src/db/Query.h"
+#include "src/db/SqlDialect.h"
 
 QString GroupName(int groupKey, int language)
 {
@@ -48,7 +49,6 @@ bool UpdateStandard(const QString& key, const QString& description)
 
 QString NextStandardKey()
 {
-    return CDBConnection::Instance().QueryString(CDBConnection::IsAccessDialect()
-                                                     ? QStringLiteral("select max(val(NORM_KEY))+1 from BDNORMAS")
-                                                     : QStringLiteral("select max(convert(INT,NORM_KEY))+1 from BDNORMAS"));
+    return CDBConnection::Instance().QueryString(
+        LargestNumberQuery(QStringLiteral("BDNORMAS"), QStringLiteral("NORM_KEY"), QStringLiteral("+1")));
 }

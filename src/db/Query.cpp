@@ -6,6 +6,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/win/Dialogs.h"
 #include "src/db/Schema.h"
+#include "src/db/SqlDialect.h"
 
 #include <climits>
 
@@ -273,8 +274,5 @@ QString CDBConnection::NextKey(const QString& table, const QString& keyColumn)
 {
     if (!IsPlainIdentifier(table) || !IsPlainIdentifier(keyColumn))
         return {};
-    const QString largest = IsAccessDialect()
-        ? QStringLiteral("select max(val(%1)) from %2").arg(keyColumn, table)
-        : QStringLiteral("select max(convert(INT,%1)) from %2").arg(keyColumn, table);
-    return QString::asprintf("%d", DecimalNumber(QueryString(largest)) + 1);
+    return QString::asprintf("%d", DecimalNumber(QueryString(LargestNumberQuery(table, keyColumn))) + 1);
 }
