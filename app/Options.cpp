@@ -22,6 +22,8 @@ Options parseOptions(const QStringList& arguments)
             options.steps.push_back({Step::ScriptFile, value()});
         else if (argument == QLatin1String("--answer"))
             options.answers.append(value());
+        else if (argument == QLatin1String("--headless"))
+            options.headless = true;
         else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
             throw std::invalid_argument(QStringLiteral("unknown option %1").arg(argument).toStdString());
         else
@@ -33,7 +35,7 @@ Options parseOptions(const QStringList& arguments)
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: vxhost [--module PATH] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [DRAWING]...\n"
+        "Usage: vxhost [--module PATH] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [--headless] [DRAWING]...\n"
         "\n"
         "Loads the module (default: RADirOrir_24.7_17.tx beside vxhost), opens each\n"
         "DRAWING as a document (the last one active; a new drawing when none is given)\n"
@@ -46,9 +48,13 @@ QString usageText()
         "  -e EXPR         evaluate an AutoLISP expression\n"
         "  -l FILE.lsp     evaluate an AutoLISP script file (UTF-8)\n"
         "  --answer TEXT   queue an answer for the next dialog or message box\n"
-        "                  (ok, cancel, yes, no, ... or a value for the dialog)\n"
+        "                  (ok, cancel, yes, no, ... or a value for the dialog);\n"
+        "                  taken with a display too\n"
+        "  --headless      dialogs print what they show and take the answers,\n"
+        "                  whatever DISPLAY says\n"
         "  --help          show this text\n"
         "\n"
         "Exit status: 0, or 1 when the module could not be loaded, a drawing or\n"
-        "script could not be read, or an expression ended in an error.\n");
+        "script could not be read, an expression ended in an error, a dialog had\n"
+        "no answer or one it does not take, or an answer was left unused.\n");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of vxhost:
-//   vxhost [--module PATH] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [DRAWING]...
+//   vxhost [--module PATH] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [--headless] [DRAWING]...
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -15,6 +15,7 @@ struct Options {
     std::vector<Step> steps;     // -e and -l in command-line order
     QStringList answers;
     QStringList drawings;
+    bool headless = false;       // dialogs headless whatever the display
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -43,9 +44,48 @@ bool isComplete(const QString& text)
     return true;
 }
 
+// The prompt's input: one stream, shared with the dialogs' questions.
+QTextStream& terminalInput()
+{
+    static QTextStream in(stdin);
+    return in;
+}
+
+// Headless at a terminal, a dialog without a queued answer asks the person.
+std::optional<QString> askOnTerminal(const QString& question)
+{
+    std::fputs(question.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    const QString line = terminalInput().readLine();
+    if (line.isNull())
+        return std::nullopt;
+    return line;
+}
+
+// Dialogs left without an answer and answers not taken end the run with status 1.
+int answersStatus()
+{
+    int status = 0;
+    if (const int unused = win::PendingAnswers(); unused > 0) {
+        complain(QStringLiteral("%1 --answer value(s) left unused").arg(unused));
+        status = 1;
+    }
+    if (win::UnansweredDialogs() > 0) {
+        complain(QStringLiteral("%1 dialog(s) had no answer and were cancelled").arg(win::UnansweredDialogs()));
+        status = 1;
+    }
+    if (win::RefusedAnswers() > 0) {
+        complain(QStringLiteral("%1 answer(s) not taken by their dialog").arg(win::RefusedAnswers()));
+        status = 1;
+    }
+    return status;
+}
+
 int interactive()
 {
-    QTextStream in(stdin);
+    if (win::IsHeadless())
+        win::SetAnswerPrompt(askOnTerminal);
+    QTextStream& in = terminalInput();
     QString pending;
     int errors = 0;
     while (true) {
@@ -71,6 +111,8 @@ int interactive()
 
 int runSession(const Options& options, const QString& defaultModulePath)
 {
+    if (options.headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     host::CreateHost();
     host::SetCommandLineCapture(false);
     host::SetCommandLineEcho(true);
@@ -120,5 +162,6 @@ int runSession(const Options& options, const QString& defaultModulePath)
     std::fflush(stdout);
     module.reset();  // the module leaves every document before they close
     host::CloseAllDocuments();
-    return status;
+    const int answers = answersStatus();
+    return status != 0 ? status : answers;
 }

@@ -41,3 +41,9 @@
 (defun setaPaginaCorrente ()
   (setq PBLPAGINACORRENTE (getvar "CLAYER"))
   (princ))
+
+;; Called by AlteraIdioma once the host has taken the new interface language:
+;; the add-in reloads its menus in it. The demo has no menus of its own.
+(defun CarregarIdiomaInterface ()
+  (princ "\nInterface language changed: the next start speaks it.")
+  (princ))

@@ -17,6 +17,7 @@ void CFxMainWindow::EndModuleWork()
 
 void CFxMainWindow::DatabaseConnectionSet() { m_events << QStringLiteral("database set"); }
 void CFxMainWindow::DatabaseConnectionFailed() { m_events << QStringLiteral("database failed"); }
+void CFxMainWindow::CommandNotice(const QString& notice) { m_events << notice; }
 
 QStringList CFxMainWindow::TakeEvents()
 {

@@ -14,9 +14,14 @@ public:
 
     void DatabaseConnectionSet();      // the new connection settings work
     void DatabaseConnectionFailed();   // they do not, or the user gave up
+    // A module's word on the command that runs, for the host's status line and
+    // for hosts that report on commands they run: "database unreachable" (the
+    // project database could not be reached), "check cancelled" (the user
+    // stopped the rule check). Kept as an event of its own text.
+    void CommandNotice(const QString& notice);
 
     // What the window was told, oldest first ("begin", "end", "database set",
-    // "database failed"); the host's diagnostics and tests read it.
+    // "database failed", and the command notices); the host's diagnostics and tests read it.
     QStringList TakeEvents();
 
 private:

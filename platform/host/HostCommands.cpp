@@ -5,6 +5,7 @@
 #include "platform/host/DrawingCommands.h"
 #include "platform/host/FxDatabase.h"
 #include "platform/host/HostDocument.h"
+#include "platform/host/HostLanguage.h"
 #include "platform/host/resbuf.h"
 
 #include <QHash>
@@ -67,6 +68,9 @@ QHash<QString, CommandHandler> builtInCommands()
         }
         hostLanguage() = inputs.first().toString();
         WriteCommandLine(QStringLiteral("Language: %1\n").arg(hostLanguage()));
+        // Kept where the next start reads it; a code of no interface language changes nothing there.
+        if (!RecordHostLanguage(hostLanguage().toInt()))
+            WriteCommandLine(QStringLiteral("The language %1 could not be recorded for the next start.\n").arg(hostLanguage()));
         return RTNORM;
     });
     commands.insert(QStringLiteral("-PURGE"), PurgeCommand);

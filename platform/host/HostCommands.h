@@ -4,7 +4,8 @@
 // (built-in version), so "_.QSAVE" finds "QSAVE"; a leading "-" is part of the name.
 // Built in: "QSAVE" (writes the drawing back to its file, in its version),
 // "SAVEAS" path (writes it there and the document takes that name),
-// "LANGUAGE" code (records the host language), "-PURGE" and "AUDIT"
+// "LANGUAGE" code (records the host language, for the next start too:
+// HostLanguage.h), "-PURGE" and "AUDIT"
 // (DrawingCommands.h) and "COPY@" (CopyCommand.h).
 #include <QString>
 #include <QVariantList>

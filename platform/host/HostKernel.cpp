@@ -1,6 +1,7 @@
 #include "platform/host/HostKernel.h"
 
 #include "platform/host/HostDocument.h"
+#include "platform/host/HostLanguage.h"
 #include "platform/host/Marshal.h"
 #include "platform/host/SystemServices.h"
 #include "platform/host/lisp/Printer.h"
@@ -35,19 +36,38 @@ void dropHeadlessNotices(QtMsgType type, const QMessageLogContext&, const QStrin
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+QtMessageHandler& previousHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
 }  // namespace
 
 void CreateHost()
 {
     if (!QCoreApplication::instance()) {
+        // A display that cannot be opened leaves the windowed form for the headless
+        // one (Qt tries the platforms in turn) instead of ending the process.
+        const bool fallback = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY");
         if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
-            qInstallMessageHandler(dropHeadlessNotices);
+        else if (fallback)
+            qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+        // While a display is tried, its failure is told once, after the fallback.
+        if (fallback || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+            previousHandler() = qInstallMessageHandler(dropHeadlessNotices);
         static int argc = 1;
         static char name[] = "vxhost";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);  // lives as long as the process
+        InstallToolkitTranslation();
+        if (fallback) {
+            const bool windowed = QGuiApplication::platformName() != QLatin1String("offscreen");
+            qInstallMessageHandler(windowed ? previousHandler() : dropHeadlessNotices);
+            if (!windowed)
+                std::fprintf(stderr, "Cannot open the display %s: dialogs run headless.\n", qgetenv("DISPLAY").constData());
+        }
     }
     win::SetDialogEcho(WriteCommandLine);
     services();

@@ -1,6 +1,6 @@
 #include "platform/oda/OdDbBlockReference.h"
+#include "platform/oda/OdDbBlockExtents.h"
 #include "platform/oda/OdDbAttribute.h"
-#include "platform/oda/OdDbAttributeDefinition.h"
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
@@ -98,29 +98,7 @@ bool OdDbBlockReference::explode(std::vector<OdDbEntityPtr>& entities) const
 
 bool OdDbBlockReference::getGeomExtents(OdGeExtents3d& extents) const
 {
-    OdGeExtents3d own;
-    if (m_block && m_block->object) {
-        const OdGePlacement where = placement();
-        for (const auto& id : static_cast<OdDbBlockTableRecord*>(m_block->object)->entityIds()) {
-            auto* entity = static_cast<OdDbEntity*>(id.stub()->object);
-            if (dynamic_cast<OdDbAttributeDefinition*>(entity))
-                continue;
-            OdGeExtents3d part;
-            if (!entity->getGeomExtents(part))
-                continue;
-            const OdGePoint3d corners[4] = {part.minPoint, {part.maxPoint.x, part.minPoint.y, part.minPoint.z},
-                                            {part.minPoint.x, part.maxPoint.y, part.maxPoint.z}, part.maxPoint};
-            for (const auto& corner : corners)
-                own.addPoint(where.apply(corner));
-        }
-    }
-    for (const auto& id : attributeIds()) {
-        auto* attribute = static_cast<OdDbAttribute*>(id.stub()->object);
-        if (!attribute->isInvisible())
-            attribute->getGeomExtents(own);
-    }
-    extents.addExt(own);
-    return own.isValidExtents();
+    return OdDbBlockExtents().addReference(*this, extents);
 }
 
 bool OdDbBlockReference::transformBy(const OdGePlacement& placement)

@@ -1,4 +1,5 @@
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbBlockExtents.h"
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDictionary.h"
@@ -164,8 +165,9 @@ bool OdDbDatabase::computeExtents(OdGeExtents3d& extents) const
     if (!modelSpace.isValid())
         return false;
     OdGeExtents3d all;
+    OdDbBlockExtents blocks;   // each block measured once for all its references
     for (const auto& id : static_cast<OdDbBlockTableRecord*>(modelSpace.stub()->object)->entityIds())
-        static_cast<OdDbEntity*>(id.stub()->object)->getGeomExtents(all);
+        blocks.addEntity(*static_cast<OdDbEntity*>(id.stub()->object), all);
     extents.addExt(all);
     return all.isValidExtents();
 }

@@ -64,14 +64,24 @@ public:
         block->setOriginRaw(source.origin());
         block->setBlockFlags(source.blockFlags());
         block->setDescriptionRaw(source.comments());
-        fillBlock(*block, source);
+        m_blocksToFill.push_back({block, &source});
         return block->objectId();
     }
 
+    // Fills block with copies of the source's entities, then the blocks their references
+    // bring, one after another: blocks may nest thousands deep.
     void fillBlock(OdDbBlockTableRecord& block, const OdDbBlockTableRecord& source)
     {
-        for (const auto& id : source.entityIds())
-            cloneEntity(*static_cast<OdDbEntity*>(id.stub()->object), block);
+        m_blocksToFill.push_back({&block, &source});
+        fillPendingBlocks();
+    }
+
+    // A copy of the entity in owner, with the blocks it brings.
+    OdDbObjectId cloneEntityWithBlocks(const OdDbEntity& entity, OdDbBlockTableRecord& owner)
+    {
+        const OdDbObjectId id = cloneEntity(entity, owner);
+        fillPendingBlocks();
+        return id;
     }
 
     static void emptyBlock(OdDbBlockTableRecord& block)
@@ -83,6 +93,16 @@ public:
     }
 
 private:
+    void fillPendingBlocks()
+    {
+        while (!m_blocksToFill.empty()) {
+            const auto [block, source] = m_blocksToFill.back();
+            m_blocksToFill.pop_back();
+            for (const auto& id : source->entityIds())
+                cloneEntity(*static_cast<OdDbEntity*>(id.stub()->object), *block);
+        }
+    }
+
     OdDbEntity* copyOf(const OdDbEntity& entity)
     {
         auto* copy = static_cast<OdDbEntity*>(entity.cloneObject());
@@ -144,6 +164,7 @@ private:
     OdDbDatabase& m_target;
     OdDb::DuplicateRecordCloning m_drc;
     std::unordered_map<const OdDbBlockTableRecord*, OdDbObjectId> m_blocks;
+    std::vector<std::pair<OdDbBlockTableRecord*, const OdDbBlockTableRecord*>> m_blocksToFill;
     QSet<QString> m_records;
 };
 
@@ -203,7 +224,7 @@ OdDbObjectIdArray OdDbDatabase::wblockCloneObjects(const OdDbObjectIdArray& ids,
         auto* entity = dynamic_cast<OdDbEntity*>(id.stub()->object);
         if (!entity)
             throw OdError(eWrongObjectType, QStringLiteral("Object %1 is not an entity").arg(id.handle().ascii()));
-        copies.push_back(cloner.cloneEntity(*entity, *owner));
+        copies.push_back(cloner.cloneEntityWithBlocks(*entity, *owner));
     }
     return copies;
 }

@@ -16,6 +16,25 @@ int odDxfVersionNumber(const QString& version)
     return 0;
 }
 
+QString odDxfQuoted(std::string_view value)
+{
+    constexpr qsizetype kShown = 80;
+    // a UTF-8 character takes at most 4 bytes: decode no more than the shown ones need
+    const size_t bytes = std::min(value.size(), size_t(kShown + 1) * 4);
+    const QString text = QString::fromUtf8(value.data(), qsizetype(bytes));
+    QString quoted;
+    for (qsizetype i = 0; i < std::min<qsizetype>(text.size(), kShown); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
+            quoted += QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+        else
+            quoted += QChar(c);
+    }
+    if (text.size() > kShown)
+        quoted += QStringLiteral("...");
+    return quoted;
+}
+
 namespace {
 // Plain decimals as writers put them ("-12.5", "0.0", "297"): at most 15 digits make an
 // exact integer and one division by an exact power of ten rounds as the full conversion
@@ -158,7 +177,7 @@ namespace {
     if (rec == std::errc() && rend == v.data() + v.size() && v.size() > 0 && r > -9.2e18 && r < 9.2e18)
         return int64_t(r);
     in.fail(tag.line + 1, QStringLiteral("group code %1 needs an integer, found \"%2\"")
-                              .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));
+                              .arg(tag.code).arg(odDxfQuoted(tag.value)));
 }
 
 [[gnu::noinline]] double realSlowly(const OdDxfIn& in, const OdDxfTag& tag)
@@ -173,7 +192,7 @@ namespace {
     if (ec == std::errc::result_out_of_range)
         return 0;
     in.fail(tag.line + 1, QStringLiteral("group code %1 needs a number, found \"%2\"")
-                              .arg(tag.code).arg(QString::fromUtf8(tag.value.data(), qsizetype(tag.value.size()))));
+                              .arg(tag.code).arg(odDxfQuoted(tag.value)));
 }
 }
 

@@ -18,6 +18,11 @@ struct OdDxfTag {
     int line = 0;             // line of the group code, from 1
 };
 
+// A value of the file as an error message quotes it: its first 80 characters, "..."
+// after them when there are more, control characters as \xNN (a line may be megabytes
+// long or hold terminal escape sequences).
+QString odDxfQuoted(std::string_view value);
+
 // DXF versions as numbers: AC1009 -> 1009 ... AC1032 -> 1032.
 int odDxfVersionNumber(const QString& version);   // 0 when not a supported version
 

@@ -19,6 +19,7 @@
 #include "platform/oda/OdDbTextStyleTableRecord.h"
 #include "platform/oda/OdDbXrecord.h"
 #include "platform/oda/OdDrawingStructure.h"
+#include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfTokenizer.h"
 #include "platform/oda/OdMemoryAdvice.h"
 #include <QFile>
@@ -117,7 +118,7 @@ public:
                 break;
             }
             if (!is(tag, 0, "SECTION"))
-                m_in.fail(tag, QStringLiteral("expected a SECTION, found group code %1 \"%2\"").arg(tag.code).arg(latin(tag.value)));
+                m_in.fail(tag, QStringLiteral("expected a SECTION, found group code %1 \"%2\"").arg(tag.code).arg(odDxfQuoted(tag.value)));
             OdDxfTag name;
             if (!m_tokens.next(name) || name.code != 2)
                 m_in.fail(tag.line + 2, QStringLiteral("SECTION without a name"));
@@ -345,11 +346,11 @@ private:
                 table = nullptr;
             } else {
                 if (!table)
-                    m_in.fail(tag, QStringLiteral("table record %1 outside a table").arg(latin(tag.value)));
+                    m_in.fail(tag, QStringLiteral("table record %1 outside a table").arg(odDxfQuoted(tag.value)));
                 // the tables' users rely on each holding records of its own class; table
                 // names ignore case, so the record's class follows its upper-case type
                 if (table->tableName().compare(latin(tag.value), Qt::CaseInsensitive) != 0)
-                    m_in.fail(tag, QStringLiteral("table record %1 in the %2 table").arg(latin(tag.value), table->tableName()));
+                    m_in.fail(tag, QStringLiteral("table record %1 in the %2 table").arg(odDxfQuoted(tag.value), table->tableName()));
                 const QByteArray type = QByteArray(tag.value.data(), qsizetype(tag.value.size())).toUpper();
                 collect(m_tags);
                 Made<OdDbSymbolTableRecord> record = newRecord(std::string_view(type.constData(), size_t(type.size())));
@@ -396,7 +397,7 @@ private:
         OdDxfTag tag;
         while (nextInSection(tag)) {
             if (!is(tag, 0, "BLOCK"))
-                m_in.fail(tag, QStringLiteral("expected BLOCK, found group code %1 \"%2\"").arg(tag.code).arg(latin(tag.value)));
+                m_in.fail(tag, QStringLiteral("expected BLOCK, found group code %1 \"%2\"").arg(tag.code).arg(odDxfQuoted(tag.value)));
             collect(m_tags);
             OdDbBlockTableRecord* block = readBlockBegin();
             readEntityList(block, "ENDBLK");
@@ -665,17 +666,6 @@ private:
     std::vector<OdDbObject*> m_sequenceEndsToNumber;
 };
 
-bool isDwg(const QByteArray& data)
-{
-    // DWG files begin with their version ("AC1015" ..., "MC0.0") followed by binary data
-    if (data.size() < 6 || !(data.startsWith("AC") || data.startsWith("MC")))
-        return false;
-    for (int i = 2; i < 6; ++i)
-        if (!((data[i] >= '0' && data[i] <= '9') || data[i] == '.'))
-            return false;
-    return true;
-}
-
 // Whether a file before 2007 is all ASCII: 32 bytes at a time, one test per block.
 bool isAscii(const QByteArray& data)
 {
@@ -707,12 +697,19 @@ int headerVersion(const QByteArray& data)
     return ac < 0 || ac > at + 40 ? 0 : head.mid(ac + 2, 4).toInt();
 }
 
+// Some editors begin a UTF-8 file with it; it is no part of the first line.
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // The text as UTF-8, and whether it is all ASCII. Files from 2007 on are UTF-8 and are
 // taken as they are, without a pass over the whole text: their texts are decoded one by
 // one. Older files are in the drawing's code page (Windows-1252 here) unless they are
 // valid UTF-8 already, as some programs write them.
 QByteArray asUtf8(const QByteArray& data, bool& ascii)
 {
+    if (data.startsWith(kUtf8ByteOrderMark)) {   // the file says it is UTF-8, whatever its version
+        ascii = false;
+        return data;
+    }
     const int version = headerVersion(data);
     ascii = version < 1021 && isAscii(data);
     if (ascii || version >= 1021)
@@ -730,8 +727,16 @@ namespace {
 // releasable: the caller passes its only copy of the bytes and will not read them again.
 std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& name, bool releasable)
 {
-    if (isDwg(bytes))
-        throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG file cannot be read; save it as DXF").arg(name));
+    if (odIsDwgData(bytes)) {
+        // Read-only, through the DXF text of the converter; a fault in that text names the DWG.
+        try {
+            return readDxf(odConvertDwgToDxf(bytes, name), name, true);
+        } catch (const OdError& error) {
+            if (error.code() == eDwgNotSupported)
+                throw;
+            throw OdError(error.code(), error.description() + QStringLiteral(" (in the DXF text converted from the DWG)"));
+        }
+    }
     if (bytes.startsWith("AutoCAD Binary DXF"))
         throw OdError(eNotImplemented, QStringLiteral("%1: binary DXF is not supported; save it as ASCII DXF").arg(name));
     bool ascii = false;
@@ -743,7 +748,10 @@ std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& na
     const bool lend = releasable || text.constData() != bytes.constData();
     if (lend)
         db->holdLentTextRaw(text);
-    DxfReader reader(*db, std::string_view(text.constData(), size_t(text.size())), ascii, name, lend);
+    std::string_view body(text.constData(), size_t(text.size()));
+    if (body.starts_with(kUtf8ByteOrderMark))
+        body.remove_prefix(std::size(kUtf8ByteOrderMark) - 1);
+    DxfReader reader(*db, body, ascii, name, lend);
     reader.read();
     if (db->originalFileVersion().isEmpty() || odDxfVersionNumber(db->originalFileVersion()) == 0)
         db->setVersionRaw(QStringLiteral("AC1009"));   // no version variable: the oldest

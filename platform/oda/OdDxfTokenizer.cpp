@@ -47,7 +47,7 @@ bool OdDxfTokenizer::readSlowly(OdDxfTag& tag, const char* lineStart, const char
     }
     tag.line = m_line;
     const auto badCode = [&] {
-        m_errors.fail(m_line, QStringLiteral("bad group code \"%1\"").arg(QString::fromUtf8(codeLine.data(), qsizetype(codeLine.size()))));
+        m_errors.fail(m_line, QStringLiteral("bad group code \"%1\"").arg(odDxfQuoted(codeLine)));
     };
     int code = 0;
     bool negative = false;

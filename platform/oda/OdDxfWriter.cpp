@@ -7,6 +7,7 @@
 #include "platform/oda/OdDbPolyline.h"
 #include "platform/oda/OdDbRawEntity.h"
 #include "platform/oda/OdDrawingStructure.h"
+#include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfFiler.h"
 #include <QSaveFile>
 #include <algorithm>
@@ -285,6 +286,9 @@ QByteArray odWriteDxfData(OdDbDatabase& database, const QString& version)
 void odWriteDrawing(OdDbDatabase& database, const QString& path, const QString& version)
 {
     const int number = versionNumber(version);
+    if (odIsDwgFile(path))
+        throw OdError(eDwgReadOnly, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
+                                                   "save a copy with _SAVEAS to a .dxf path").arg(path));
     odEnsureDrawingStructure(database);
     // written as it is made; the file is replaced only when all of it is written
     QSaveFile file(path);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <deque>
+#include <optional>
 
 namespace win {
 namespace {
@@ -34,6 +35,23 @@ std::function<void(const QString&)>& echo()
     return sink;
 }
 
+struct AnswerTally {
+    int unanswered = 0;   // asked for a choice, got none, took the safe one
+    int refused = 0;      // answers the dialog does not take
+};
+
+AnswerTally& tally()
+{
+    static AnswerTally counts;
+    return counts;
+}
+
+std::function<std::optional<QString>(const QString&)>& prompt()
+{
+    static std::function<std::optional<QString>(const QString&)> ask;
+    return ask;
+}
+
 bool takeAnswer(QString& answer)
 {
     if (answers().empty())
@@ -41,6 +59,22 @@ bool takeAnswer(QString& answer)
     answer = answers().front();
     answers().pop_front();
     return true;
+}
+
+enum class Source { Queue, Person, None };
+
+// The next answer: queued, else (headless, with a person at the terminal) asked for.
+Source nextAnswer(QString& answer, const QString& question, bool headless)
+{
+    if (takeAnswer(answer))
+        return Source::Queue;
+    if (headless && prompt()) {
+        if (std::optional<QString> given = prompt()(question)) {
+            answer = *given;
+            return Source::Person;
+        }
+    }
+    return Source::None;
 }
 
 bool isWord(const QString& answer, const char* word)
@@ -73,6 +107,22 @@ QList<int> buttonsOf(unsigned style)
     case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
     default: return {IDOK};
     }
+}
+
+// The choice that changes nothing: Cancel, else No, else Abort; an OK-only box its OK.
+int safeChoice(const QList<int>& buttons)
+{
+    for (int code : {IDCANCEL, IDNO, IDABORT})
+        if (buttons.contains(code))
+            return code;
+    return buttons.first();
+}
+
+// The button the style's default-button bits name (the first when they name none).
+int defaultButton(const QList<int>& buttons, unsigned style)
+{
+    const int index = static_cast<int>((style & MB_DEFMASK) >> 8);
+    return index < buttons.size() ? buttons.at(index) : buttons.first();
 }
 
 int buttonFromWord(const QString& word)
@@ -250,47 +300,110 @@ bool applyChoices(QDialog& dialog, const QString& answer)
     return true;
 }
 
+// The words a dialog takes, for an answer it cannot use.
+QString wordsTaken(const QDialog& dialog)
+{
+    QStringList names;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        const bool settable = qobject_cast<QComboBox*>(widget) || qobject_cast<QListWidget*>(widget)
+            || qobject_cast<QLineEdit*>(widget) || qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+        if (settable && !widget->isHidden() && widget->isEnabled() && !widget->objectName().isEmpty()
+            && !names.contains(widget->objectName()))
+            names << widget->objectName();
+    }
+    QString words = QStringLiteral("ok, cancel");
+    if (!names.isEmpty())
+        words += QStringLiteral(", name=value with the names ") + names.join(QLatin1String(", "))
+            + QStringLiteral(", or an entry of a list");
+    return words;
+}
+
+// The answer as it may be printed: the value given to a password edit is hidden.
+QString shownAnswer(const QDialog& dialog, const QString& answer)
+{
+    QStringList pieces = answer.split(QLatin1Char(';'));
+    for (QString& piece : pieces) {
+        const int equals = piece.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            continue;
+        const QString name = piece.left(equals).trimmed();
+        for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+            if (edit->echoMode() != QLineEdit::Normal && edit->objectName().compare(name, Qt::CaseInsensitive) == 0)
+                piece = piece.left(equals + 1) + QStringLiteral("(hidden)");
+    }
+    return pieces.join(QLatin1Char(';'));
+}
+
 // One headless answer given to an open dialog. The dialog's own accept() and
 // reject() run, so a dialog that refuses OK (a required field still empty)
 // stays open and takes the next answer, as it would with a user.
-void answerDialog(QPointer<QDialog> dialog, const std::function<bool(QDialog&, const QString&)>& applyAnswer)
+void answerDialog(QPointer<QDialog> dialog, const std::function<bool(QDialog&, const QString&)>& applyAnswer, bool headless)
 {
     if (dialog.isNull() || !dialog->isVisible())
         return;
     QString answer;
-    if (!takeAnswer(answer) || isWord(answer, "cancel")) {
+    const Source source = nextAnswer(answer, QStringLiteral("Answer (%1): ").arg(wordsTaken(*dialog)), headless);
+    if (source == Source::None) {
+        if (!headless)
+            return;   // the person at the window answers
+        echo()(QStringLiteral("  no answer given: cancel\n"));
+        ++tally().unanswered;
+        dialog->reject();
+        if (dialog && dialog->isVisible())
+            dialog->QDialog::done(QDialog::Rejected);
+        return;
+    }
+    if (isWord(answer, "cancel")) {
         echo()(QStringLiteral("  answer: cancel\n"));
         dialog->reject();
         if (dialog && dialog->isVisible())
             dialog->QDialog::done(QDialog::Rejected);
         return;
     }
-    echo()(QStringLiteral("  answer: %1\n").arg(answer));
+    echo()(QStringLiteral("  answer: %1\n").arg(shownAnswer(*dialog, answer)));
     const bool accept = isWord(answer, "ok")
         || (applyAnswer ? applyAnswer(*dialog, answer) : applyChoices(*dialog, answer));
-    if (accept)
+    if (accept) {
         dialog->accept();
-    else
-        echo()(QStringLiteral("  (the answer fits no control)\n"));
+    } else {
+        echo()(QStringLiteral("  error: the answer fits no control; the dialog takes %1\n").arg(wordsTaken(*dialog)));
+        if (source == Source::Queue)
+            ++tally().refused;
+    }
     if (dialog && dialog->isVisible())
-        QTimer::singleShot(0, dialog, [dialog, applyAnswer] { answerDialog(dialog, applyAnswer); });
+        QTimer::singleShot(0, dialog, [dialog, applyAnswer, headless] { answerDialog(dialog, applyAnswer, headless); });
 }
 
-QString pickPath(const char* kind, const QString& caption, const QString& place)
+// A file or folder picker answered from the queue (or, headless, by the person
+// at the terminal); nothing when the window is to ask a person itself.
+std::optional<QString> pickPath(const char* kind, const QString& caption, const QString& place, bool headless)
 {
+    if (!headless && answers().empty())
+        return std::nullopt;
     QString answer;
-    const bool answered = takeAnswer(answer) && !isWord(answer, "cancel");
+    const Source source = nextAnswer(answer, QStringLiteral("Path (or cancel): "), headless);
+    const bool answered = source != Source::None && !isWord(answer, "cancel");
     const QString path = answered ? answer.trimmed() : QString();
-    echo()(QStringLiteral("[%1] %2 (%3) -> %4\n")
-               .arg(QLatin1String(kind), caption, place, answered ? path : QStringLiteral("Cancel")));
+    if (source == Source::None)
+        ++tally().unanswered;
+    echo()(QStringLiteral("[%1] %2 (%3) -> %4%5\n")
+               .arg(QLatin1String(kind), caption, place, answered ? path : QStringLiteral("Cancel"),
+                    source == Source::None ? QStringLiteral(" (no answer given)") : QString()));
     return path;
 }
 
 }  // namespace
 
 void QueueAnswer(const QString& answer) { answers().push_back(answer); }
-void ClearAnswers() { answers().clear(); }
+void ClearAnswers()
+{
+    answers().clear();
+    tally() = AnswerTally();
+}
 int PendingAnswers() { return static_cast<int>(answers().size()); }
+int UnansweredDialogs() { return tally().unanswered; }
+int RefusedAnswers() { return tally().refused; }
+void SetAnswerPrompt(std::function<std::optional<QString>(const QString&)> ask) { prompt() = std::move(ask); }
 void SetDialogEcho(std::function<void(const QString&)> sink) { echo() = std::move(sink); }
 
 bool IsHeadless()
@@ -302,24 +415,69 @@ bool IsHeadless()
 int MessageBox(const QString& text, const QString& caption, unsigned style)
 {
     const QList<int> buttons = buttonsOf(style);
-    if (IsHeadless()) {
-        int result = buttons.first();
-        QString answer;
-        if (takeAnswer(answer) && buttons.contains(buttonFromWord(answer)))
-            result = buttonFromWord(answer);
-        QStringList offered;
-        for (int code : buttons)
-            offered << wordOf(code);
-        echo()(QStringLiteral("[message box] %1: %2 [%3] -> %4\n")
-                   .arg(caption, text, offered.join(QLatin1Char('/')), wordOf(result)));
+    QStringList offered;
+    for (int code : buttons)
+        offered << wordOf(code);
+    const bool headless = IsHeadless();
+    const bool okOnly = buttons.size() == 1;
+    // An OK-only box asks nothing: it takes a queued "ok" and leaves any other
+    // answer to the dialog it was meant for.
+    QString answer;
+    Source source = Source::None;
+    // In a scripted windowed run (answers queued) an OK-only box is pressed too.
+    const bool scripted = !answers().empty();
+    if (okOnly) {
+        if (scripted && isWord(answers().front(), "ok"))
+            source = nextAnswer(answer, QString(), headless);
+    } else if (headless || !answers().empty()) {
+        const QString question = QStringLiteral("[message box] %1: %2 [%3]\nAnswer (%4): ")
+                                     .arg(caption, text, offered.join(QLatin1Char('/')), offered.join(QLatin1String(", ")).toLower());
+        source = nextAnswer(answer, question, headless);
+        while (source == Source::Person && !buttons.contains(buttonFromWord(answer)))
+            source = nextAnswer(answer, question, headless);
+    }
+
+    int result = okOnly ? IDOK : safeChoice(buttons);
+    QString note;
+    if (source != Source::None && buttons.contains(buttonFromWord(answer))) {
+        result = buttonFromWord(answer);
+    } else if (source == Source::Queue) {
+        ++tally().refused;
+        note = QStringLiteral(" (error: the box takes %1, not \"%2\")").arg(offered.join(QLatin1String(", ")).toLower(), answer);
+    } else if (!okOnly && (headless || source != Source::None)) {
+        ++tally().unanswered;
+        note = QStringLiteral(" (no answer given)");
+    }
+
+    const QString shown = QStringLiteral("[message box] %1: %2 [%3] -> %4%5\n")
+                              .arg(caption, text, offered.join(QLatin1Char('/')), wordOf(result), note);
+    if (headless) {
+        echo()(shown);
         return result;
     }
+
     QMessageBox box(iconOf(style), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
     QMessageBox::StandardButtons standard;
     for (const ButtonName& button : kButtons)
         if (buttons.contains(button.code))
             standard |= button.standard;
     box.setStandardButtons(standard);
+    auto standardOf = [](int code) {
+        for (const ButtonName& button : kButtons)
+            if (button.code == code)
+                return button.standard;
+        return QMessageBox::NoButton;
+    };
+    box.setDefaultButton(standardOf(defaultButton(buttons, style)));
+    if (source != Source::None || (okOnly && scripted)) {
+        // A queued answer presses its button once the box is up, so a run that
+        // answered it never waits for a person.
+        echo()(shown);
+        QTimer::singleShot(0, &box, [&box, button = standardOf(result)] {
+            if (QAbstractButton* pressed = box.button(button))
+                pressed->click();
+        });
+    }
     const int pressed = box.exec();
     for (const ButtonName& button : kButtons)
         if (pressed == button.standard)
@@ -329,13 +487,14 @@ int MessageBox(const QString& text, const QString& caption, unsigned style)
 
 int ExecDialog(QDialog& dialog, const std::function<bool(QDialog&, const QString&)>& applyAnswer)
 {
-    if (!IsHeadless())
+    const bool headless = IsHeadless();
+    if (!headless && answers().empty())
         return dialog.exec();
     QPointer<QDialog> guarded(&dialog);
-    QTimer::singleShot(0, &dialog, [guarded, applyAnswer] {
+    QTimer::singleShot(0, &dialog, [guarded, applyAnswer, headless] {
         if (guarded)
             echo()(QStringLiteral("[dialog] %1\n").arg(guarded->windowTitle()) + describeControls(*guarded));
-        answerDialog(guarded, applyAnswer);
+        answerDialog(guarded, applyAnswer, headless);
     });
     const int result = dialog.exec();
     echo()(QStringLiteral("  -> %1\n").arg(result == QDialog::Accepted ? QStringLiteral("OK") : QStringLiteral("Cancel")));
@@ -344,22 +503,22 @@ int ExecDialog(QDialog& dialog, const std::function<bool(QDialog&, const QString
 
 QString OpenFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    if (IsHeadless())
-        return pickPath("open file", caption, filter);
+    if (std::optional<QString> path = pickPath("open file", caption, filter, IsHeadless()))
+        return *path;
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
 }
 
 QString SaveFileName(const QString& caption, const QString& folder, const QString& filter)
 {
-    if (IsHeadless())
-        return pickPath("save file", caption, filter);
+    if (std::optional<QString> path = pickPath("save file", caption, filter, IsHeadless()))
+        return *path;
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, folder, filter);
 }
 
 QString BrowseForFolder(const QString& title)
 {
-    if (IsHeadless())
-        return pickPath("folder", title, QString());
+    if (std::optional<QString> path = pickPath("folder", title, QString(), IsHeadless()))
+        return *path;
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
 }
 

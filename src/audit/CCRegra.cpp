@@ -1,6 +1,7 @@
 #include "src/audit/CCRegra.h"
 
 #include "src/audit/RunContext.h"
+#include "src/db/DBConnection.h"
 #include "src/module/Convention.h"
 
 namespace {
@@ -27,6 +28,11 @@ QString CCRegra::Severity()
 int32_t CCRegra::Code()
 {
     return m_definition.code;
+}
+
+bool CCRegra::NeedsDatabase() const
+{
+    return m_definition.needsDatabase;
 }
 
 void CCRegra::Run()
@@ -71,6 +77,10 @@ QString CCRegra::LastFinding() const
 
 void CCRegra::append(const QString& line)
 {
+    // A database that went away during the check answers every lookup with
+    // nothing; what a rule concludes from that is no finding.
+    if (NeedsDatabase() && CDBConnection::Instance().UnreachableInCommand())
+        return;
     m_findings.append(line);
     // Drawing and catalogue texts in the line may hold "%": print it as text.
     PrintText(u'\n' + LastFinding());

@@ -26,6 +26,8 @@ public:
 
     // Checks unless the severity is "IGNORAR".
     void Run();
+    // The rule reads the project database (catalogue, wires, cables).
+    bool NeedsDatabase() const;
 
     // A finding located by a subject "local#page#position" (see FindingSubject).
     void Report(int message, const QString& subject, const QString& severity);

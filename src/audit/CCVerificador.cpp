@@ -1,5 +1,7 @@
 #include "src/audit/CCVerificador.h"
 
+#include "platform/host/FxMainWindow.h"
+#include "src/db/DBConnection.h"
 #include "src/module/Convention.h"
 #include "src/settings/Messages.h"
 #include "src/ui/CIProgress.h"
@@ -10,6 +12,9 @@ namespace {
 
 constexpr int kCleanSummary = 209;
 constexpr int kCountsSummary = 210;   // "%d" errors, then "%d" warnings
+constexpr int kCancelled = 212;
+constexpr int kErrorLabel = 214;
+constexpr int kDatabaseRulesSkipped = 271;
 
 }  // namespace
 
@@ -23,36 +28,61 @@ CCVerificador::~CCVerificador() = default;
 
 bool CCVerificador::Run()
 {
+    // Asked once: a database that cannot be reached gives one finding, not one per
+    // component, wire and cable that could not be looked up.
+    m_databaseReachable = CDBConnection::Instance().Reachable();
+    m_context.setDatabaseReachable(m_databaseReachable);
+    if (!m_databaseReachable) {
+        m_errors << UtilMessage(kErrorLabel) + QStringLiteral(", ") + UtilMessage(kDatabaseRulesSkipped);
+        PrintText(u'\n' + m_errors.last());
+    }
+
     const float ruleCount = static_cast<float>(m_rules.size());
     m_progress = std::make_unique<CIProgress>(true);
     m_progress->Show();
 
     float step = 1.0f;
     for (const std::unique_ptr<CCRegra>& rule : m_rules) {
-        if (m_progress->cancelled)
+        if (m_progress->cancelled) {
+            m_cancelled = true;
             break;
+        }
         m_progress->SetProgress(static_cast<int>(std::floor(step / ruleCount * 100.0f)), static_cast<int>(step),
                                 static_cast<int>(ruleCount));
         step += 1.0f;
-        RunRule(*rule);
+        if (m_databaseReachable || !rule->NeedsDatabase())
+            RunRule(*rule);
+        if (m_databaseReachable && CDBConnection::Instance().UnreachableInCommand()) {
+            // Gone during the check: the rules that need it stop, and it is said once.
+            m_databaseReachable = false;
+            m_context.setDatabaseReachable(false);
+            m_errors << UtilMessage(kErrorLabel) + QStringLiteral(", ") + UtilMessage(kDatabaseRulesSkipped);
+            PrintText(u'\n' + m_errors.last());
+        }
     }
     m_progress->Close();
 
     PrintText(QStringLiteral("\n"));
-    if (m_errors.isEmpty() && m_warnings.isEmpty()) {
+    if (m_errors.isEmpty() && m_warnings.isEmpty() && !m_cancelled) {
         PrintText(u'\n' + UtilMessage(kCleanSummary) + u'\n');
         return true;
     }
-    const qsizetype warningCount = m_warnings.size();
-    const qsizetype errorCount = m_errors.size();
-    PrintText(QStringLiteral("\n"));
-    // 210 is our own catalogue's format with two integer placeholders, errors first.
-    const QString summary = UtilMessage(kCountsSummary);
-    if (CFxFunctionServices* services = ActiveFunctionServices())
-        services->print(reinterpret_cast<const char16_t*>(summary.utf16()), static_cast<int>(errorCount),
-                        static_cast<int>(warningCount));
-    PrintText(QStringLiteral("\n"));
-    return !m_progress->cancelled && errorCount == 0;
+    if (!m_errors.isEmpty() || !m_warnings.isEmpty()) {
+        PrintText(QStringLiteral("\n"));
+        // 210 is our own catalogue's format with two integer placeholders, errors first.
+        const QString summary = UtilMessage(kCountsSummary);
+        if (CFxFunctionServices* services = ActiveFunctionServices())
+            services->print(reinterpret_cast<const char16_t*>(summary.utf16()), static_cast<int>(m_errors.size()),
+                            static_cast<int>(m_warnings.size()));
+        PrintText(QStringLiteral("\n"));
+    }
+    if (m_cancelled) {
+        // A cancelled check found what it found so far: never "no problems".
+        PrintText(UtilMessage(kCancelled) + u'\n');
+        if (CFxMainWindow* window = GetFxMainWindow())
+            window->CommandNotice(QStringLiteral("check cancelled"));
+    }
+    return !m_cancelled && m_errors.isEmpty();
 }
 
 void CCVerificador::RunRule(CCRegra& rule)

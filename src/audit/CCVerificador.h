@@ -17,9 +17,16 @@ public:
     CCVerificador(const CCVerificador&) = delete;
     CCVerificador& operator=(const CCVerificador&) = delete;
 
-    // True when no rule reported an error and the user did not cancel.
+    // True when no rule reported an error, the project database could be reached
+    // and the user did not cancel.
     bool Run();
     void RunRule(CCRegra& rule);
+
+    // After Run: the user stopped the check before its last rule.
+    bool Cancelled() const { return m_cancelled; }
+    // After Run: the project database could not be reached, so the rules that
+    // read it did not run.
+    bool DatabaseUnreachable() const { return !m_databaseReachable; }
 
     const QStringList& errors() const { return m_errors; }
     const QStringList& warnings() const { return m_warnings; }
@@ -31,4 +38,6 @@ private:
     QStringList m_warnings;
     std::vector<std::unique_ptr<CCRegra>> m_rules;
     std::unique_ptr<CIProgress> m_progress;
+    bool m_cancelled = false;
+    bool m_databaseReachable = true;
 };

@@ -15,21 +15,21 @@ std::unique_ptr<CCRegra> make(const RuleDefinition& definition, RunContext& cont
 const std::array<RuleDefinition, kRuleCount>& RuleTable()
 {
     static const std::array<RuleDefinition, kRuleCount> table{{
-        {"CCRegraSemRel", QStringLiteral("PBLSTRREGRASEMRELACAO"), 1000, 215, 216, make<CCRegraSemRel>},
-        {"CCRegraNImpFioLst", QStringLiteral("PBLCONFREGRANIMPFIOLST"), 2000, 221, 0, make<CCRegraNImpFioLst>},
-        {"CCRegraNImpCaboLst", QStringLiteral("PBLCONFREGRANIMPCABOLST"), 3000, 222, 0, make<CCRegraNImpCaboLst>},
-        {"CCRegraBrnSemAttNum", QStringLiteral("PBLSTRREGRABRNSEMATTNUM"), 1001, 219, 0, make<CCRegraBrnSemAttNum>},
-        {"CCRegraBrnSemAttRegua", QStringLiteral("PBLSTRREGRABRNSEMATTREGUA"), 1002, 220, 0, make<CCRegraBrnSemAttRegua>},
-        {"CCRegraBrnAttVazio", QStringLiteral("PBLSTRREGRABRNNUMVAZIO"), 1003, 217, 0, make<CCRegraBrnAttVazio>},
-        {"CCRegraBrnNumDupli", QStringLiteral("PBLSTRREGRABRNNUMDUPLI"), 1004, 218, 0, make<CCRegraBrnNumDupli>},
-        {"CCRegraCompOverlay", QStringLiteral("PBLSTROVERLAP"), 1006, 225, 0, make<CCRegraCompOverlay>},
-        {"CCRegraCompRelDupl", QStringLiteral("PBLSTRREGRACOMPRELDUPLI"), 1005, 223, 0, make<CCRegraCompRelDupl>},
-        {"CCRegraAcessExcluidoBD", QStringLiteral("PBLCONFREGRAACESSEXISTBD"), 1101, 224, 0, make<CCRegraAcessExcluidoBD>},
-        {"CCRegraCompExcluidoBD", QStringLiteral("PBLCONFREGRACOMPEXISTBD"), 1009, 227, 0, make<CCRegraCompExcluidoBD>},
-        {"CCRegraDBWireNotFound", QStringLiteral("PBLDBWIRENOTFOUND"), 1007, 226, 0, make<CCRegraDBWireNotFound>},
-        {"CCRegraDBCableNotFound", QStringLiteral("PBLDBCABLENOTFOUND"), 1008, 228, 0, make<CCRegraDBCableNotFound>},
-        {"CCRegraFabriDiff", QStringLiteral("PBLSTRREGRAFABRIDIFF"), 1100, 230, 231, make<CCRegraFabriDiff>},
-        {"CCRegraConexoesManuais", QStringLiteral("PBLCONEXAOMANUALFIO"), 2050, 229, 0, make<CCRegraConexoesManuais>},
+        {"CCRegraSemRel", QStringLiteral("PBLSTRREGRASEMRELACAO"), 1000, 215, 216, make<CCRegraSemRel>, false},
+        {"CCRegraNImpFioLst", QStringLiteral("PBLCONFREGRANIMPFIOLST"), 2000, 221, 0, make<CCRegraNImpFioLst>, true},
+        {"CCRegraNImpCaboLst", QStringLiteral("PBLCONFREGRANIMPCABOLST"), 3000, 222, 0, make<CCRegraNImpCaboLst>, true},
+        {"CCRegraBrnSemAttNum", QStringLiteral("PBLSTRREGRABRNSEMATTNUM"), 1001, 219, 0, make<CCRegraBrnSemAttNum>, false},
+        {"CCRegraBrnSemAttRegua", QStringLiteral("PBLSTRREGRABRNSEMATTREGUA"), 1002, 220, 0, make<CCRegraBrnSemAttRegua>, false},
+        {"CCRegraBrnAttVazio", QStringLiteral("PBLSTRREGRABRNNUMVAZIO"), 1003, 217, 0, make<CCRegraBrnAttVazio>, false},
+        {"CCRegraBrnNumDupli", QStringLiteral("PBLSTRREGRABRNNUMDUPLI"), 1004, 218, 0, make<CCRegraBrnNumDupli>, false},
+        {"CCRegraCompOverlay", QStringLiteral("PBLSTROVERLAP"), 1006, 225, 0, make<CCRegraCompOverlay>, false},
+        {"CCRegraCompRelDupl", QStringLiteral("PBLSTRREGRACOMPRELDUPLI"), 1005, 223, 0, make<CCRegraCompRelDupl>, false},
+        {"CCRegraAcessExcluidoBD", QStringLiteral("PBLCONFREGRAACESSEXISTBD"), 1101, 224, 0, make<CCRegraAcessExcluidoBD>, true},
+        {"CCRegraCompExcluidoBD", QStringLiteral("PBLCONFREGRACOMPEXISTBD"), 1009, 227, 0, make<CCRegraCompExcluidoBD>, true},
+        {"CCRegraDBWireNotFound", QStringLiteral("PBLDBWIRENOTFOUND"), 1007, 226, 0, make<CCRegraDBWireNotFound>, true},
+        {"CCRegraDBCableNotFound", QStringLiteral("PBLDBCABLENOTFOUND"), 1008, 228, 0, make<CCRegraDBCableNotFound>, true},
+        {"CCRegraFabriDiff", QStringLiteral("PBLSTRREGRAFABRIDIFF"), 1100, 230, 231, make<CCRegraFabriDiff>, true},
+        {"CCRegraConexoesManuais", QStringLiteral("PBLCONEXAOMANUALFIO"), 2050, 229, 0, make<CCRegraConexoesManuais>, false},
     }};
     return table;
 }

@@ -15,6 +15,7 @@ struct RuleDefinition {
     int message;              // catalogue number of the rule's (first) finding text
     int secondMessage;        // 0 when the rule has one finding text
     std::unique_ptr<CCRegra> (*create)(const RuleDefinition& definition, RunContext& context);
+    bool needsDatabase;       // reads the project database: skipped when it cannot be reached
 };
 
 inline constexpr size_t kRuleCount = 15;

@@ -29,6 +29,8 @@ QString RunContext::message(int number)
 
 QString RunContext::groupName(const QString& groupKey)
 {
+    if (!m_databaseReachable)
+        return groupKey;
     return cached(m_groupNames, groupKey, [&] {
         // The key comes from a layer name: only a number reaches the SQL.
         bool isNumber = false;

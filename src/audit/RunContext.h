@@ -14,6 +14,9 @@ class RunContext {
 public:
     RunDrawing& drawing() { return m_drawing; }
 
+    // Without the project database a page group is named by its key.
+    void setDatabaseReachable(bool reachable) { m_databaseReachable = reachable; }
+
     // Message of the module's own catalogue.
     QString message(int number);
     // Name of the page group whose key is given as text; empty for an empty or
@@ -40,6 +43,7 @@ private:
     using KeyPair = std::pair<QString, QString>;
 
     RunDrawing m_drawing;
+    bool m_databaseReachable = true;
     CMenuReader m_menus;
     QHash<int, QString> m_messages;
     QHash<QString, QString> m_groupNames;

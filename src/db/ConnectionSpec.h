@@ -8,6 +8,7 @@ struct ConnectionSpec {
     QString user;
     QString password;
     QString accessFile;         // the Access kind's file: NetworkVX followed by DBName
+    QString shownName;          // the database as messages name it: its file, or server and database
 };
 
 inline const QString kLocalDbInstance = QStringLiteral("MSSQLLocalDB");

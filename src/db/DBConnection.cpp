@@ -3,14 +3,21 @@
 #include "platform/ado/ComError.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/LocalDbApi.h"
+#include "platform/host/FxMainWindow.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Folders.h"
 #include "src/db/ConnectionSpec.h"
+#include "src/module/Log.h"
+#include "src/module/ModuleCommand.h"
+#include "src/settings/Messages.h"
 #include "src/settings/Settings.h"
 
 #include <QFileInfo>
 
 namespace {
+
+constexpr int kDatabaseUnreachable = 270;   // "%s" the kind, then "%s" the database
+constexpr int kConnectionCaption = 14;
 
 CDBConnection*& instanceSlot()
 {
@@ -47,31 +54,74 @@ bool CDBConnection::IsAccessDialect()
 
 bool CDBConnection::Connect()
 {
+    connectFailure_.clear();
     try {
         const ConnectionSpec target = BuildConnectionSpec();
         if (target.kind == QLatin1String("MDB")) {
-            if (!QFileInfo::exists(win::ToNativePath(target.accessFile)))
+            if (!QFileInfo::exists(win::ToNativePath(target.accessFile))) {
+                connectFailure_ = QStringLiteral("the database file %1 does not exist").arg(win::ToNativePath(target.accessFile));
                 return false;
+            }
         } else if (target.kind == QLatin1String("LOCALDB")) {
             const std::u16string instance = kLocalDbInstance.toStdU16String();
-            if (ado::LocalDBStartInstance(instance.c_str(), 0, nullptr, nullptr) != 0)
+            if (const long started = ado::LocalDBStartInstance(instance.c_str(), 0, nullptr, nullptr); started != 0) {
+                connectFailure_ = QStringLiteral("the LocalDB instance %1 cannot be started (0x%2)")
+                                      .arg(kLocalDbInstance)
+                                      .arg(static_cast<quint32>(started), 8, 16, QLatin1Char('0'));
                 return false;
+            }
         } else if (target.kind != QLatin1String("SQLSERVER") && target.kind != QLatin1String("PGSQL")) {
+            connectFailure_ = QFileInfo::exists(win::ToNativePath(SettingsFilePath()))
+                ? QStringLiteral("the Database setting \"%1\" names no database kind").arg(target.kind)
+                : QStringLiteral("there is no settings file %1").arg(win::ToNativePath(SettingsFilePath()));
             return false;
         }
         if (!ado::Connection::DriverInstalled(target.connectionString)) {
             connection_.reset();
+            connectFailure_ = QStringLiteral("the database driver is not installed");
             win::MessageBox(QStringLiteral("Failed to create connection. ADO not registered."), QString(), win::MB_OK);
             return false;
         }
         connection_ = std::make_unique<ado::Connection>();
+        upgradeTried_ = false;
         connection_->Open(target.connectionString, target.user, target.password, ado::adOptionUnspecified);
         connection_->SetReadSnapshot(snapshotDepth_ > 0);
         return true;
+    } catch (const ado::ComError& error) {
+        connectFailure_ = error.Description();
     } catch (...) {
-        Close();
-        return false;
+        connectFailure_ = QStringLiteral("the connection failed");
     }
+    Close();
+    return false;
+}
+
+bool CDBConnection::Reachable()
+{
+    return ensureConnection();
+}
+
+bool CDBConnection::UnreachableInCommand() const
+{
+    return unreachableIn_ != 0 && unreachableIn_ == CurrentCommand();
+}
+
+void CDBConnection::reportUnreachable()
+{
+    const unsigned command = CurrentCommand();
+    if (command != 0 && unreachableIn_ == command)
+        return;
+    unreachableIn_ = command;
+    const ConnectionSpec target = BuildConnectionSpec();
+    const QString kind = target.kind.isEmpty() ? QStringLiteral("-") : target.kind;
+    const QString name = target.shownName.isEmpty() ? QStringLiteral("-") : target.shownName;
+    WriteLog(QStringLiteral("The project database (%1: %2) cannot be reached: %3").arg(kind, name, connectFailure_));
+    QString message = UtilMessage(kDatabaseUnreachable);
+    message.replace(message.indexOf(QLatin1String("%s")), 2, kind);
+    message.replace(message.indexOf(QLatin1String("%s")), 2, name);
+    if (CFxMainWindow* window = GetFxMainWindow())
+        window->CommandNotice(QStringLiteral("database unreachable"));
+    win::MessageBox(message, UtilMessage(kConnectionCaption), win::MB_OK | win::MB_ICONERROR);
 }
 
 bool CDBConnection::Close()
@@ -95,6 +145,7 @@ bool CDBConnection::OpenWith(const QString& connectionString)
         return false;
     }
     connection_ = std::make_unique<ado::Connection>();
+    upgradeTried_ = false;
     connection_->Open(connectionString, QString(), QString(), ado::adOptionUnspecified);
     connection_->SetReadSnapshot(snapshotDepth_ > 0);
     return true;
@@ -108,18 +159,20 @@ bool CDBConnection::Reconnect()
 
 bool CDBConnection::ensureConnection()
 {
-    if (!connection_) {
-        Close();
-        Connect();
-    } else {
+    if (connection_) {
         try {
             connection_->State();
+            return true;
         } catch (const ado::ComError&) {
-            Close();
-            Connect();
         }
+    } else if (UnreachableInCommand()) {
+        return false;   // tried once in this command; a server that does not answer is not asked again
     }
-    return connection_ != nullptr;
+    Close();
+    if (Connect())
+        return true;
+    reportUnreachable();
+    return false;
 }
 
 void CDBConnection::trace(const QString& sql) const

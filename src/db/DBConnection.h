@@ -17,6 +17,13 @@ public:
     static void DestroyInstance();
 
     bool Connect();                        // from the settings; false without a message on failure
+    // Why the last Connect failed, for the log (never holds a password).
+    const QString& ConnectFailure() const { return connectFailure_; }
+    // Connects when needed. When it cannot, the user is told once per command
+    // (which database of which kind) and the log gets the reason; false.
+    bool Reachable();
+    // The project database could not be reached in the current command.
+    bool UnreachableInCommand() const;
     bool Close();                          // false when the held connection refuses to close
     bool Reconnect();
     // Opens a connection of the caller's string in place of the held one (the LocalDB
@@ -75,8 +82,17 @@ private:
     void trace(const QString& sql) const;
     void setSnapshotDepth(int depth);
     void showSqlError(const QString& sql, const QString& description);
+    void reportUnreachable();
+    bool upgradeOnce();
+    bool reopenAfterLostLink();
+
 
     std::unique_ptr<ado::Connection> connection_;
     std::function<void(const QString&)> trace_;
     int snapshotDepth_ = 0;
+    QString connectFailure_;
+    bool upgradeTried_ = false;        // on the held connection
+    unsigned unreachableIn_ = 0;       // the command that was told the database cannot be reached
+    unsigned sqlErrorShownIn_ = 0;     // the command that was shown a database error
+    unsigned linkLostIn_ = 0;          // the command whose statement lost the link to the server
 };

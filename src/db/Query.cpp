@@ -7,6 +7,8 @@
 #include "platform/win/Dialogs.h"
 #include "src/db/Schema.h"
 #include "src/db/SqlDialect.h"
+#include "src/module/Log.h"
+#include "src/module/ModuleCommand.h"
 
 #include <climits>
 
@@ -166,12 +168,49 @@ void ShowSqlError(const QString& sql, const QString& description)
 
 void CDBConnection::showSqlError(const QString& sql, const QString& description)
 {
+    WriteLog(QStringLiteral("SQL ERROR: ") + ShownSql(sql) + QStringLiteral(": ") + description);
+    // One box per command: a database that cannot be written or upgraded fails
+    // every statement of a command the same way.
+    const unsigned command = CurrentCommand();
+    if (command != 0 && sqlErrorShownIn_ == command)
+        return;
+    sqlErrorShownIn_ = command;
     // The message waits for the user: other users' commits must not wait with it.
     if (connection_)
         connection_->SetReadSnapshot(false);
     ShowSqlError(sql, description);
     if (connection_)
         connection_->SetReadSnapshot(snapshotDepth_ > 0);
+}
+
+// The schema is upgraded at most once per connection: what one pass could not
+// create (a read-only or locked database, no rights), another will not either.
+bool CDBConnection::upgradeOnce()
+{
+    if (upgradeTried_)
+        return false;
+    upgradeTried_ = true;
+    UpgradeSchema(*this);
+    return true;
+}
+
+// A statement that lost the link to the server (it went away, the network broke)
+// is no SQL error: the schema is not to blame and no upgrade can help. The link is
+// opened anew once per command and the statement run again; when the server
+// cannot be reached the command is told so, once, and gets no result.
+bool CDBConnection::reopenAfterLostLink()
+{
+    Close();
+    const unsigned command = CurrentCommand();
+    const bool again = command == 0 || linkLostIn_ != command;
+    linkLostIn_ = command;
+    if (again && ensureConnection())
+        return true;
+    if (!UnreachableInCommand()) {
+        connectFailure_ = QStringLiteral("the link to the database server was lost during the command");
+        reportUnreachable();
+    }
+    return false;
 }
 
 RecordsetPtr CDBConnection::Query(const QString& sql, bool upgradeAndRetry, bool showError)
@@ -185,10 +224,10 @@ RecordsetPtr CDBConnection::Query(const QString& sql, bool upgradeAndRetry, bool
         recordset->Open(sql, *connection_, ado::adOpenDynamic, ado::adLockBatchOptimistic, ado::adOptionUnspecified);
         return recordset;
     } catch (const ado::ComError& error) {
-        if (upgradeAndRetry) {
-            UpgradeSchema(*this);
+        if (error.Error() == ado::E_ADO_CONNECTIONINVALID)
+            return reopenAfterLostLink() ? Query(sql, upgradeAndRetry, showError) : nullptr;
+        if (upgradeAndRetry && upgradeOnce())
             return Query(sql, false, true);
-        }
         if (showError)
             showSqlError(sql, error.Description());
         return nullptr;
@@ -222,10 +261,10 @@ RecordsetPtr CDBConnection::runCommand(const QString& sql, const ParameterList& 
         command.SetActiveConnection(nullptr);
         return recordset;
     } catch (const ado::ComError& error) {
-        if (upgradeAndRetry) {
-            UpgradeSchema(*this);
+        if (error.Error() == ado::E_ADO_CONNECTIONINVALID)
+            return reopenAfterLostLink() ? runCommand(sql, parameters, upgradeAndRetry) : nullptr;
+        if (upgradeAndRetry && upgradeOnce())
             return runCommand(sql, parameters, false);
-        }
         showSqlError(sql, error.Description());
         return nullptr;
     } catch (...) {

@@ -9,7 +9,13 @@ constexpr int kEnglish = 2;
 
 int CatalogueLanguage(int idiomaMenuSel)
 {
-    return idiomaMenuSel == 0 ? kEnglish : idiomaMenuSel;
+    // A value that names no section would leave every text empty for the session.
+    return IsInterfaceLanguage(idiomaMenuSel) ? idiomaMenuSel : kEnglish;
+}
+
+bool IsInterfaceLanguage(int idiomaMenuSel)
+{
+    return idiomaMenuSel >= 1 && idiomaMenuSel <= 3;
 }
 
 CMessageCatalogues::CMessageCatalogues(FileOfKey fileOf, InterfaceLanguage language)

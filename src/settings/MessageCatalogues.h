@@ -24,5 +24,7 @@ private:
     QHash<QString, MessageCatalogue> loaded_;
 };
 
-// The section read for a value of IdiomaMenuSel: 0 (also absent) means English.
+// The section read for a value of IdiomaMenuSel: 1 Portuguese, 2 English,
+// 3 Spanish; any other value (0 and absent among them) means English.
 int CatalogueLanguage(int idiomaMenuSel);
+bool IsInterfaceLanguage(int idiomaMenuSel);   // 1, 2 or 3

@@ -1,6 +1,8 @@
 #include "src/ui/CIProgress.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,6 +22,8 @@ constexpr int kClientWidth = 270;
 constexpr int kClientHeight = 81;
 constexpr int kCancelButtonWidth = 90;
 constexpr int kProgressBarWidth = 250;
+// Room the window frame takes beside the caption text: its icon, its buttons and margins.
+constexpr int kCaptionFrameRoom = 110;
 
 constexpr qint64 kShowLateAfterMs = 2000;
 constexpr qint64 kCloseDelayUntilMs = 3000;
@@ -32,6 +36,14 @@ constexpr int kPumpMs = 20;
 void pumpMessages()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMs);
+}
+
+// Window managers draw captions bold in the title-bar font.
+QFont captionFont()
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return font;
 }
 
 }  // namespace
@@ -66,23 +78,41 @@ void CIProgress::Show()
 
 void CIProgress::createControls()
 {
-    const int w = kWindowWidth;
-    const int h = kWindowHeight;
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton_->setGeometry((w - kCancelButtonWidth) / 2 - 8, h - 70, kCancelButtonWidth, 25);
     QObject::connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QStringLiteral("progressBar"));
-    progressBar_->setGeometry((w - kProgressBarWidth) / 2 - 8, 6, kProgressBarWidth, 34);
     progressBar_->setTextVisible(false);
+    placeControls();
+}
+
+// The controls centred in the window as wide as it is now.
+void CIProgress::placeControls()
+{
+    const int w = width() + (kWindowWidth - kClientWidth);
+    const int h = kWindowHeight;
+    cancelButton_->setGeometry((w - kCancelButtonWidth) / 2 - 8, h - 70, kCancelButtonWidth, 25);
+    progressBar_->setGeometry((w - kProgressBarWidth) / 2 - 8, 6, kProgressBarWidth, 34);
+}
+
+void CIProgress::setCaption(const QString& caption)
+{
+    // Widened, never narrowed, so the caption and its count are never cut.
+    const int needed = QFontMetrics(captionFont()).horizontalAdvance(caption) + kCaptionFrameRoom;
+    if (needed > width()) {
+        setFixedSize(needed, kClientHeight);
+        if (cancelButton_)
+            placeControls();
+    }
+    setWindowTitle(caption);
 }
 
 void CIProgress::initialise()
 {
     cancelText_ = UtilMessage(8);
     title_ = UtilMessage(9);
-    setWindowTitle(title_);
+    setCaption(title_);
     cancelButton_->setEnabled(cancelEnabled_);
     cancelButton_->setText(UtilMessage(7));
     progressBar_->setRange(0, rangeFactor * 100 + 10);
@@ -114,7 +144,7 @@ void CIProgress::SetProgressText(int percent, const QString& text)
             Show();
         return;
     }
-    setWindowTitle(text.isEmpty() ? title_ : title_ + QStringLiteral(" ( ") + text + QStringLiteral(" )"));
+    setCaption(text.isEmpty() ? title_ : title_ + QStringLiteral(" ( ") + text + QStringLiteral(" )"));
     pumpMessages();
 }
 

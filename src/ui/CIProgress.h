@@ -34,6 +34,8 @@ protected:
 
 private:
     void createControls();
+    void placeControls();
+    void setCaption(const QString& caption);
     void initialise();
     void onTimer();
 

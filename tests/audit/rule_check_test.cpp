@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
+#include "platform/host/FxMainWindow.h"
 #include "src/model/DrawingNames.h"
 #include "src/ui/CIProgress.h"
 #include "tests/audit/RuleCheckFixture.h"
@@ -327,24 +330,89 @@ TEST_F(RunOutcome, NonTextSeverityFilesAsWarningAndIgnorarSilences)
     EXPECT_EQ(result.value, T);
 }
 
-TEST_F(RunOutcome, CancelBeforeAnyFindingAnswersT)
+// A cancelled check is never "no problems found": it says it was cancelled and answers nil.
+TEST_F(RunOutcome, CancelBeforeAnyFindingSaysCancelledAndAnswersNil)
 {
     const OdDbObjectId terminal = build->defineBlock(QStringLiteral("BORNE"));
     build->insert(terminal, 0, 0, {{"REGUA", "X1"}}, {texts(kVx, {"K1\fIEC"})});   // found by rule 4 only
+    GetFxMainWindow()->TakeEvents();
     cancelAtFirstProgress();
     const host::Evaluation result = check();
-    EXPECT_EQ(result.output, QStringLiteral("\n\n") + UtilMessage(209) + u'\n');
-    EXPECT_EQ(result.value, T);
+    EXPECT_EQ(result.output, QStringLiteral("\n") + UtilMessage(212) + u'\n');
+    EXPECT_FALSE(result.output.contains(UtilMessage(209)));
+    EXPECT_EQ(result.value, QStringLiteral("nil"));
+    EXPECT_TRUE(GetFxMainWindow()->TakeEvents().contains(QStringLiteral("check cancelled")));
 }
 
-TEST_F(RunOutcome, CancelAfterAFindingAnswersNil)
+TEST_F(RunOutcome, CancelAfterAFindingPrintsItsCountsThenCancelled)
 {
     drawFindings();   // the empty relation is found by rule 1, which still runs
     cancelAtFirstProgress();
     const host::Evaluation result = check();
     EXPECT_EQ(findings(result.output).size(), 1);
-    EXPECT_TRUE(result.output.endsWith(countsSummary(0, 1))) << result.output.toStdString();
+    EXPECT_TRUE(result.output.endsWith(countsSummary(0, 1) + UtilMessage(212) + u'\n')) << result.output.toStdString();
     EXPECT_EQ(result.value, QStringLiteral("nil"));
+}
+
+// ---- Without the project database
+
+// Whatever keeps the database away, the check says so once, runs the rules that
+// need no database, and never turns the failed lookups into findings.
+TEST_F(RunOutcome, AnUnreachableDatabaseIsOneErrorNotAFindingPerLookup)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> breakDatabase;
+    };
+    const Case cases[] = {
+        {"no settings file", [](const QString& f) { QFile::remove(f + QStringLiteral("/OE/OEREG2022SP0.xml")); }},
+        {"database file missing", [](const QString& f) { QFile::remove(f + QStringLiteral("/cat.db")); }},
+        {"not a database", [](const QString& f) {
+             QFile file(f + QStringLiteral("/cat.db"));
+             file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             file.write("just some text, no database at all\n");
+         }},
+        {"unknown kind", [](const QString& f) {
+             QFile file(f + QStringLiteral("/OE/OEREG2022SP0.xml"));
+             file.open(QIODevice::ReadOnly);
+             QByteArray text = file.readAll().replace("value=\"MDB\"", "value=\"ACCESS\"");
+             file.close();
+             file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             file.write(text);
+         }},
+    };
+    const OdDbObjectId component = build->defineBlock(QStringLiteral("K"));
+    build->insert(component, 0, 0, {{"TAG", "-K9"}},
+                  {texts(kVx, {"K9\fIEC"}), texts(vx::app::kVincAditivo, {"IEC", "ACC9"})}, QStringLiteral("1$12$FORCA"));
+    build->polyline({texts(vx::app::kVxWire, {"W9\fIEC", "x", "1\fW-101"})});
+    const OdDbObjectId terminal = build->defineBlock(QStringLiteral("BORNE"));
+    build->insert(terminal, 0, 0, {{"REGUA", "X1"}}, {texts(kVx, {"K1\fIEC"})}, QStringLiteral("1$12$FORCA"));
+    const QString databaseFinding = UtilMessage(214) + QStringLiteral(", ") + UtilMessage(271);
+    const QString settings = folder.path() + QStringLiteral("/OE/OEREG2022SP0.xml");
+    const QString catalogue = folder.path() + QStringLiteral("/cat.db");
+    ASSERT_TRUE(QFile::copy(settings, settings + QStringLiteral(".kept")) && QFile::copy(catalogue, catalogue + QStringLiteral(".kept")));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDBConnection::DestroyInstance();
+        for (const QString& file : {settings, catalogue}) {
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(file + QStringLiteral(".kept"), file));
+        }
+        c.breakDatabase(folder.path());
+        GetFxMainWindow()->TakeEvents();
+        const host::Evaluation result = check();
+        EXPECT_EQ(result.value, QStringLiteral("nil"));
+        EXPECT_EQ(result.output.count(QStringLiteral("[message box]")), 1) << result.output.toStdString();
+        EXPECT_EQ(result.output.count(databaseFinding), 1) << result.output.toStdString();
+        for (const char* code : {"#1007,", "#1008,", "#1009,", "#1100,", "#1101,", "#2000,", "#3000,"})
+            EXPECT_FALSE(result.output.contains(QLatin1String(code))) << code << '\n' << result.output.toStdString();
+        // The rules that need no database still run; a page group is named by its key.
+        EXPECT_TRUE(findings(result.output).contains(
+            located(1001, 219, QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("x= 0 y= 0"))))
+            << result.output.toStdString();
+        EXPECT_TRUE(GetFxMainWindow()->TakeEvents().contains(QStringLiteral("database unreachable")));
+    }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(Query, ConnectionKinds)
     EXPECT_TRUE(shown.isEmpty());
 }
 
-TEST_F(Query, LocalDbWithoutTheInstanceApiFailsSilently)
+TEST_F(Query, LocalDbWithoutTheInstanceApiCannotConnect)
 {
     SetDatabase("LOCALDB");
     SetDBServer("");
@@ -117,8 +117,10 @@ TEST_F(Query, LocalDbWithoutTheInstanceApiFailsSilently)
     EXPECT_EQ(ado::LocalDBStartInstance(u"MSSQLLocalDB", 0, nullptr, nullptr), static_cast<ado::HRESULT>(0x89C50116u));
     EXPECT_FALSE(db().Connect());
     EXPECT_EQ(db().Connection(), nullptr);
+    EXPECT_TRUE(shown.isEmpty());   // connecting is silent; the query that needed it tells the user
     EXPECT_EQ(db().Query("select 1"), nullptr);
-    EXPECT_TRUE(shown.isEmpty());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("LOCALDB"))) << shown.first().toStdString();
 }
 
 TEST_F(Query, SqlServerBuildsItsStringAndFailsCleanlyWithoutServer)
@@ -139,3 +141,4 @@ TEST_F(Query, SqlServerBuildsItsStringAndFailsCleanlyWithoutServer)
 }
 
 VX_INSTANTIATE_DB_KINDS(QueryOnEveryKind);
+

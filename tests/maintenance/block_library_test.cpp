@@ -198,6 +198,32 @@ TEST_F(BlockLibraryTest, AnsweringNoDeletesNothingAndSaysNothingMore)
     EXPECT_FALSE(saw(UtilMessage(39).left(6)) || saw(UtilMessage(40)));
 }
 
+// Unattended, the question is never taken for a yes: without an answer, or with
+// one it does not take, it answers No and nothing moves.
+TEST_F(BlockLibraryTest, NoAnswerOrAWrongWordMovesNothing)
+{
+    makeLibrary();
+    const struct {
+        const char* answer;
+        int unanswered;
+        int refused;
+    } cases[] = {{nullptr, 1, 0}, {"cancel", 0, 1}, {"sim", 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "(none)");
+        win::ClearAnswers();
+        if (c.answer)
+            win::QueueAnswer(QString::fromLatin1(c.answer));
+        shown.clear();
+        run();
+        EXPECT_TRUE(QFile::exists(blocks("1") + "ORFAO.dwg"));
+        EXPECT_TRUE(QFile::exists(blocks("IEC") + "VELHO.dwg"));
+        EXPECT_FALSE(saw(UtilMessage(39).left(6)) || saw(UtilMessage(40)));
+        EXPECT_TRUE(saw(QStringLiteral("[Yes/No] -> No ("))) << m_seen.toStdString();
+        EXPECT_EQ(win::UnansweredDialogs(), c.unanswered);
+        EXPECT_EQ(win::RefusedAnswers(), c.refused);
+    }
+}
+
 TEST_F(BlockLibraryTest, NothingToMoveIsSaid)
 {
     const struct {
@@ -255,6 +281,35 @@ TEST_F(BlockLibraryTest, RunsThroughTheHost)
     EXPECT_EQ(left("1"), "AUXILIAR.dwg BOTAO.dwg MOTOR_3D.DWG NOTAS.txt PASTA.dwg PROFUNDO.dwg PROTEGIDO.dwg RELE.dwg "
                          "UNI.dwg Z_VX_RELE.dwg");
     EXPECT_EQ(left("IEC"), "PAINEL.dwg");
+}
+
+// Through vxhost, a run left without an answer, or with an answer the question
+// does not take, moves nothing and ends with status 1.
+TEST_F(BlockLibraryTest, RunsThroughTheHostUnansweredAndMovesNothing)
+{
+    const QString vxhost = QStringLiteral(VX_BIN_DIR "/vxhost");
+    if (!QFile::exists(vxhost) || !QFile::exists(QStringLiteral(VX_BIN_DIR "/RADirOrir_24.7_17.tx")))
+        GTEST_SKIP() << "vxhost or the module is not built";
+    makeLibrary();
+    for (const QStringList& answers : {QStringList{}, QStringList{"--answer", "cancel"}}) {
+        SCOPED_TRACE(answers.join(u' ').toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PROGRAMDATA"), folder.path());
+        environment.insert(QStringLiteral("TMPDIR"), folder.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(vxhost, answers + QStringList{"-e", QStringLiteral("(setq *DIRETORIO_REDE* \"%1\")").arg(m_network), "-e",
+                                                    "(vxlimpabanco)"});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString output = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_EQ(process.exitCode(), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("[Yes/No] -> No ("))) << output.toStdString();
+        EXPECT_EQ(left("1"), "AUXILIAR.dwg BOTAO.dwg DO_MODELO.dwg MOTOR_3D.DWG NAO_E_BLOCO.dwg NOTAS.txt ORFAO.dwg PASTA.dwg "
+                             "PROFUNDO.dwg PROTEGIDO.dwg RELE.dwg UNI.dwg Z_VX_ORFAO.dwg Z_VX_RELE.dwg");
+    }
 }
 
 TEST(BlockLibraryNames, UsedNamesAndLibraryFiles)

@@ -138,3 +138,20 @@ TEST_F(MessageCataloguesTest, LoadedCataloguesStayEvenWhenTheirSectionWasMissing
     place("three_languages.xml", QStringLiteral("VXUtil.config"));
     EXPECT_EQ(catalogues.Text(QStringLiteral("VXUTIL"), QStringLiteral("1")), QString());
 }
+
+// A setting that names no interface language reads English, as the language
+// dialog shows it, instead of a section the files do not have.
+TEST_F(MessageCataloguesTest, LanguageSettingsOutOfRangeReadEnglish)
+{
+    const struct {
+        int setting;
+        int section;
+    } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 2}, {4, 2}, {9, 2}, {-1, 2}, {1000, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CatalogueLanguage(c.setting), c.section) << c.setting;
+    for (int setting : {4, 9, -1}) {
+        CMessageCatalogues fresh{[this](const QString& key) { return files.value(key); }, [setting] { return setting; }};
+        files[QStringLiteral("VXUTIL")] = fixture(QStringLiteral("three_languages.xml"));
+        EXPECT_EQ(fresh.Text(QStringLiteral("VXUTIL"), QStringLiteral("1")), QStringLiteral("English one")) << setting;
+    }
+}

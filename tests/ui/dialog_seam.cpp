@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "platform/win/Dialogs.h"
 #include "tests/ui/UiTestEnvironment.h"
 
@@ -67,28 +69,74 @@ public:
 
 }  // namespace
 
-TEST_F(DialogSeam, MessageBoxesAnswerFromTheQueueOrTheirDefault)
+TEST_F(DialogSeam, MessageBoxesAnswerFromTheQueueOrTakeTheSafeChoice)
 {
-    struct Case { unsigned style; const char* answer; int expected; };
+    struct Case {
+        unsigned style;
+        const char* answer;
+        int expected;
+        int unanswered;   // counted as asked and not answered
+        int refused;      // counted as an answer the box does not take
+        int left;         // answers still queued
+    };
     const Case cases[] = {
-        {win::MB_YESNO, "no", win::IDNO},
-        {win::MB_YESNO | win::MB_ICONQUESTION, "YES", win::IDYES},
-        {win::MB_YESNO, nullptr, win::IDYES},            // no answer: the default button
-        {win::MB_OK, "no", win::IDOK},                    // a button the box lacks: the default
-        {win::MB_OKCANCEL, "cancel", win::IDCANCEL},
-        {win::MB_YESNOCANCEL, "Cancel", win::IDCANCEL},
-        {win::MB_RETRYCANCEL, "retry", win::IDRETRY},
-        {win::MB_ABORTRETRYIGNORE, "ignore", win::IDIGNORE},
+        {win::MB_YESNO, "no", win::IDNO, 0, 0, 0},
+        {win::MB_YESNO | win::MB_ICONQUESTION, "YES", win::IDYES, 0, 0, 0},
+        {win::MB_YESNO, nullptr, win::IDNO, 1, 0, 0},               // no answer: the safe choice, never Yes
+        {win::MB_YESNO | win::MB_DEFBUTTON1, nullptr, win::IDNO, 1, 0, 0},
+        {win::MB_YESNOCANCEL, nullptr, win::IDCANCEL, 1, 0, 0},
+        {win::MB_OKCANCEL, nullptr, win::IDCANCEL, 1, 0, 0},
+        {win::MB_RETRYCANCEL, nullptr, win::IDCANCEL, 1, 0, 0},
+        {win::MB_ABORTRETRYIGNORE, nullptr, win::IDABORT, 1, 0, 0},
+        {win::MB_YESNO, "cancel", win::IDNO, 0, 1, 0},              // a word the box does not take
+        {win::MB_YESNO, "maybe", win::IDNO, 0, 1, 0},
+        {win::MB_OK, nullptr, win::IDOK, 0, 0, 0},                  // OK only: asks nothing
+        {win::MB_OK, "ok", win::IDOK, 0, 0, 0},
+        {win::MB_OK, "no", win::IDOK, 0, 0, 1},                     // left for the box it was meant for
+        {win::MB_OKCANCEL, "cancel", win::IDCANCEL, 0, 0, 0},
+        {win::MB_YESNOCANCEL, "Cancel", win::IDCANCEL, 0, 0, 0},
+        {win::MB_RETRYCANCEL, "retry", win::IDRETRY, 0, 0, 0},
+        {win::MB_ABORTRETRYIGNORE, "ignore", win::IDIGNORE, 0, 0, 0},
     };
     for (const Case& c : cases) {
         win::ClearAnswers();
         if (c.answer)
             win::QueueAnswer(QString::fromLatin1(c.answer));
-        EXPECT_EQ(win::MessageBox(QStringLiteral("Body"), QStringLiteral("Caption"), c.style), c.expected)
-            << std::hex << c.style << ' ' << (c.answer ? c.answer : "(none)");
-        EXPECT_EQ(win::PendingAnswers(), 0);
+        const std::string label = std::to_string(c.style) + ' ' + (c.answer ? c.answer : "(none)");
+        EXPECT_EQ(win::MessageBox(QStringLiteral("Body"), QStringLiteral("Caption"), c.style), c.expected) << label;
+        EXPECT_EQ(win::UnansweredDialogs(), c.unanswered) << label;
+        EXPECT_EQ(win::RefusedAnswers(), c.refused) << label;
+        EXPECT_EQ(win::PendingAnswers(), c.left) << label;
     }
     EXPECT_TRUE(shown.contains(QStringLiteral("[message box] Caption: Body [Yes/No] -> No\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("[message box] Caption: Body [Yes/No] -> No (no answer given)\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("[message box] Caption: Body [Yes/No] -> No (error: the box takes yes, no, not \"maybe\")\n")))
+        << shown.toStdString();
+}
+
+TEST_F(DialogSeam, APersonAtTheTerminalIsAskedUntilAWordTheBoxTakes)
+{
+    QStringList given{QStringLiteral("perhaps"), QStringLiteral("yes")};
+    QStringList questions;
+    win::SetAnswerPrompt([&](const QString& question) -> std::optional<QString> {
+        questions << question;
+        if (given.isEmpty())
+            return std::nullopt;
+        return given.takeFirst();
+    });
+    EXPECT_EQ(win::MessageBox(QStringLiteral("Move?"), QStringLiteral("VX"), win::MB_YESNO), win::IDYES);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions.first().endsWith(QStringLiteral("Answer (yes, no): "))) << questions.first().toStdString();
+    EXPECT_TRUE(questions.first().contains(QStringLiteral("Move?")));
+    EXPECT_EQ(win::UnansweredDialogs(), 0);
+
+    // The end of input is no answer: the safe choice.
+    EXPECT_EQ(win::MessageBox(QStringLiteral("Move?"), QStringLiteral("VX"), win::MB_YESNO), win::IDNO);
+    SampleDialog dialog;
+    EXPECT_EQ(win::ExecDialog(dialog), QDialog::Rejected);
+    EXPECT_TRUE(questions.last().contains(QStringLiteral("name=value with the names kind, name, password, subfolders")))
+        << questions.last().toStdString();
+    win::SetAnswerPrompt({});
 }
 
 TEST_F(DialogSeam, OkCancelAndNoAnswer)
@@ -108,6 +156,8 @@ TEST_F(DialogSeam, OkCancelAndNoAnswer)
     win::ClearAnswers();
     SampleDialog unanswered;
     EXPECT_EQ(win::ExecDialog(unanswered), QDialog::Rejected);
+    EXPECT_EQ(win::UnansweredDialogs(), 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("  no answer given: cancel\n"))) << shown.toStdString();
 }
 
 TEST_F(DialogSeam, ChoicesSetControlsByNameAndAccept)
@@ -145,7 +195,10 @@ TEST_F(DialogSeam, AnAnswerThatFitsNoControlLeavesTheDialogOpenForTheNext)
         EXPECT_EQ(dialog.name->text(), QStringLiteral("second")) << c.answer;
         EXPECT_EQ(dialog.kind->currentText(), QStringLiteral("LOCALDB")) << c.answer;
     }
-    EXPECT_TRUE(shown.contains(QStringLiteral("(the answer fits no control)")));
+    EXPECT_EQ(win::RefusedAnswers(), 4);
+    EXPECT_TRUE(shown.contains(QStringLiteral("  error: the answer fits no control; the dialog takes ok, cancel, "
+                                              "name=value with the names kind, name, password, subfolders, or an entry of a list\n")))
+        << shown.toStdString();
 }
 
 TEST_F(DialogSeam, DisabledOrReadOnlyControlsCannotBeSet)
@@ -172,6 +225,18 @@ TEST_F(DialogSeam, PrintsTheTitleTheControlsAndTheOutcomeButNoPassword)
                              "  answer: name=n\n", "  -> OK\n"})
         EXPECT_TRUE(shown.contains(QString::fromLatin1(line))) << line << '\n' << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("hunter2")));
+}
+
+TEST_F(DialogSeam, AnAnswerForAPasswordIsPrintedHidden)
+{
+    // The last names no control as written (names match exactly) and is refused, still hidden.
+    for (const char* answer : {"password=s3cret;name=n", "name=n; password =s3cret", "PASSWORD=s3cret;name=n"}) {
+        SampleDialog dialog;
+        win::QueueAnswer(QString::fromLatin1(answer));
+        win::ExecDialog(dialog);
+        EXPECT_FALSE(shown.contains(QStringLiteral("s3cret"))) << answer << '\n' << shown.toStdString();
+        shown.clear();
+    }
 }
 
 TEST_F(DialogSeam, FileAndFolderPickersTakeAPathOrCancel)

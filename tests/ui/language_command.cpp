@@ -6,9 +6,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "platform/host/HostCommands.h"
 #include "platform/host/HostKernel.h"
+#include "platform/host/HostLanguage.h"
 #include "platform/win/Dialogs.h"
 #include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
@@ -99,4 +101,31 @@ TEST_F(LanguageCommand, CancelRunsNeitherAndChangesNothing)
     EXPECT_TRUE(interfaceReloads().isEmpty());
     EXPECT_EQ(GetLibLang(), QStringLiteral("2"));
     EXPECT_FALSE(result.output.contains(UtilMessage(38)));
+}
+
+// The language chosen is the one the next start speaks: the host records it
+// where the module reads it, and Qt's own texts follow it.
+TEST_F(LanguageCommand, TheChosenLanguageIsRecordedForTheNextStart)
+{
+    const struct {
+        const char* entry;
+        int idiomaMenuSel;
+        const char* cancel;   // Qt's own Cancel button once that language is installed
+    } cases[] = {{"Português", 1, "Cancelar"}, {"Español", 3, "Cancelar"}, {"English", 2, "Cancel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        win::QueueAnswer(QString::fromUtf8(c.entry));
+        const host::Evaluation result = host::Evaluate(QStringLiteral("(AlteraIdioma)"));
+        EXPECT_TRUE(result.ok()) << result.output.toStdString();
+        EXPECT_EQ(GetIdiomaMenuSel(), c.idiomaMenuSel);
+        EXPECT_EQ(host::RecordedInterfaceLanguage(), c.idiomaMenuSel);
+        QTranslator* translation = host::InstallToolkitTranslation();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+        if (translation) {
+            QCoreApplication::removeTranslator(translation);
+            delete translation;
+        }
+    }
+    EXPECT_FALSE(host::RecordHostLanguage(7));   // no interface language of ours
+    EXPECT_EQ(GetIdiomaMenuSel(), 2);
 }

@@ -2,10 +2,14 @@
 // late showing and closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+
+#include <utility>
 
 #include "src/settings/Messages.h"
 #include "src/ui/CIProgress.h"
@@ -74,6 +78,30 @@ TEST_F(ProgressWindow, CaptionNamesTheStepOrShowsTheTitleAlone)
     EXPECT_EQ(window.windowTitle(), title + QStringLiteral(" ( rules )"));
     window.SetProgressText(60, QString());
     EXPECT_EQ(window.windowTitle(), title);
+    window.Close();
+}
+
+// The window manager draws the caption bold beside the frame's icon and buttons
+// (some 100 pixels): the window is wide enough that the count is never cut.
+TEST_F(ProgressWindow, IsWideEnoughForItsCaptionAndCount)
+{
+    CIProgress window(true);
+    window.Show();
+    QFont captionFont = QApplication::font("QMdiSubWindowTitleBar");
+    captionFont.setBold(true);
+    const QFontMetrics metrics(captionFont);
+    for (const auto& [step, steps] : {std::pair{2, 15}, std::pair{15, 15}, std::pair{123, 4567}}) {
+        window.SetProgress(10, step, steps);
+        const QString caption = window.windowTitle();
+        EXPECT_GE(window.width(), metrics.horizontalAdvance(caption) + 100) << caption.toStdString();
+        // The controls stay in the middle of the wider window.
+        const int middle = cancelButton(window)->geometry().center().x();
+        EXPECT_NEAR(middle, window.width() / 2, 12) << caption.toStdString();
+        EXPECT_NEAR(bar(window)->geometry().center().x(), middle, 2);
+    }
+    const int wide = window.width();
+    window.SetProgress(10, 1, 2);   // never narrowed again while it runs
+    EXPECT_EQ(window.width(), wide);
     window.Close();
 }
 

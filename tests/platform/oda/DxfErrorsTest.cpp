@@ -4,7 +4,9 @@
 #include "platform/oda/OdDbEntity.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
 #include "platform/oda/OdDbSymbolTable.h"
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,4 +137,90 @@ TEST(DxfErrors, TableAndRecordTypesIgnoreCase)
     EXPECT_EQ(layer.openObjectAs<OdDbLayerTableRecord>()->colorIndex(), 3);
     // written back, the drawing reads again
     EXPECT_NO_THROW(odReadDxfData(odWriteDxfData(*db, QStringLiteral("AC1032")), QStringLiteral("written.dxf")));
+}
+
+// A bad line is quoted short and printable: a line may be megabytes long, and escape
+// sequences in it would reach the terminal that shows the error.
+TEST(DxfErrors, BadLinesAreQuotedShortWithControlCharactersEscaped)
+{
+    const QByteArray longLine(2 * 1024 * 1024, 'x');
+    const QString longQuoted = QString(80, u'x') + QStringLiteral("...");
+    const QByteArray entities("  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n");
+    const struct {
+        const char* what;
+        QByteArray text;
+        QString quoted;   // what the message shows of the line
+    } cases[] = {
+        {"long bad group code", entities + longLine + "\n0\n", longQuoted},
+        {"long non-numeric coordinate", entities + " 10\n" + longLine + "\n  0\nENDSEC\n", longQuoted},
+        {"long non-numeric integer", entities + " 62\n" + longLine + "\n  0\nENDSEC\n", longQuoted},
+        {"long value where a section begins", "  0\n" + longLine + "\n", longQuoted},
+        {"long record of another table",
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\n" + longLine + "\n  0\nENDTAB\n", longQuoted},
+        {"exactly 80 characters", entities + " 10\n" + QByteArray(80, 'y') + "\n  0\nENDSEC\n",
+         u'"' + QString(80, u'y') + u'"'},
+        {"escape sequences in a coordinate", entities + " 10\n\x1b[2J\x1b]0;owned\x07\n  0\nENDSEC\n",
+         QStringLiteral("\\x1B[2J\\x1B]0;owned\\x07")},
+        {"escape sequence in a group code", entities + "\x1b[31m\n0\n", QStringLiteral("\\x1B[31m")},
+        {"C1 control beside text beyond ASCII", entities + " 10\n\xc2\x9b" "31m\xc3\xa7\n  0\nENDSEC\n",
+         QStringLiteral("\\x9B31m\u00E7")},
+    };
+    for (const auto& c : cases) {
+        try {
+            odReadDxfData(c.text, QStringLiteral("bad.dxf"));
+            ADD_FAILURE() << c.what << ": read without error";
+        } catch (const OdError& error) {
+            const QString message = error.description();
+            EXPECT_TRUE(message.contains(c.quoted)) << c.what << ": " << error.what();
+            EXPECT_LT(message.size(), 200) << c.what;
+            EXPECT_FALSE(std::any_of(message.begin(), message.end(),
+                                     [](QChar character) { return character.category() == QChar::Other_Control; }))
+                << c.what << ": " << error.what();
+        }
+    }
+}
+
+// A UTF-8 byte-order mark before the first group code, as some editors write it.
+TEST(DxfErrors, AByteOrderMarkAtTheStartIsSkipped)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray line(" 10\n1\n 20\n2\n 11\n3\n 21\n4\n");
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* layer;
+    } cases[] = {
+        {"entities only", bom + "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALLS\n" + line + "  0\nENDSEC\n  0\nEOF\n",
+         "WALLS"},
+        {"CR LF, no padding", bom + "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\nWALLS\r\n10\r\n1\r\n20\r\n2\r\n"
+                                    "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n",
+         "WALLS"},
+        // a file before 2007 with a mark is UTF-8, not the code page
+        {"R2000 in UTF-8", bom + "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+                                 "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nPROJE\xc3\x87\xc3\x95" "ES\n" + line +
+                                 "  0\nENDSEC\n  0\nEOF\n",
+         "PROJE\xc3\x87\xc3\x95" "ES"},
+        {"2018", bom + "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n"
+                       "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWALLS\n" + line + "  0\nENDSEC\n  0\nEOF\n",
+         "WALLS"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("bom.dxf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        try {
+            const std::unique_ptr<OdDbDatabase> db = odReadDrawing(path);
+            OdGeExtents3d extents;
+            ASSERT_TRUE(db->computeExtents(extents)) << c.what;
+            EXPECT_EQ(extents.maxPoint, (OdGePoint3d{3, 4, 0})) << c.what;
+            const auto entities = db->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>()->entityIds();
+            ASSERT_EQ(entities.size(), 1u) << c.what;
+            EXPECT_EQ(entities[0].openObjectAs<OdDbEntity>()->layer(), QString::fromUtf8(c.layer)) << c.what;
+        } catch (const OdError& error) {
+            ADD_FAILURE() << c.what << ": " << error.what();
+        }
+    }
 }
