@@ -1,7 +1,7 @@
 #pragma once
 // vxhost --copy-database FROM TO [--replace]: copies the project database that the
 // settings file FROM names to the one that TO names.
-#include <QStringList>
+#include "app/Options.h"
 
-// arguments: what follows --copy-database. Returns the process exit status.
-int runCopyDatabase(const QStringList& arguments);
+// Returns the process exit status.
+int runCopyDatabase(const CopyDatabaseOptions& options);

@@ -1,8 +1,12 @@
 #pragma once
 // The command line of vxhost:
-//   vxhost [--module PATH] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [--headless] [DRAWING]...
+//   vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [DRAWING]...
+//   vxhost check [--format text|json] [--output FILE] [--severity error|warning]
+//                [--exit-code-violations] [-l FILE.lsp]... DRAWING...
+//   vxhost --copy-database FROM TO [--replace]
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 #include <vector>
 
 struct Step {
@@ -10,15 +14,46 @@ struct Step {
     QString text;  // the expression, or the path of the script
 };
 
-struct Options {
-    QString modulePath;          // empty: the module beside the executable
-    std::vector<Step> steps;     // -e and -l in command-line order
-    QStringList answers;
-    QStringList drawings;
-    bool headless = false;       // dialogs headless whatever the display
-    bool help = false;
+struct CheckOptions {
+    enum class Format { Text, Json } format = Format::Text;
+    QString outputPath;               // empty: standard output
+    bool errorsOnly = false;          // --severity error
+    bool exitCodeViolations = false;
 };
 
-// Throws std::invalid_argument with a message for a bad command line.
+struct CopyDatabaseOptions {
+    QString from;   // settings files naming the source and the target database
+    QString to;
+    bool replace = false;
+};
+
+struct Options {
+    enum class Command { Run, Check, CopyDatabase } command = Command::Run;
+    bool help = false;           // show the command's usage instead
+    bool version = false;
+    QString modulePath;          // empty: the module beside the executable
+    bool headless = false;
+    std::vector<Step> steps;     // -e and -l in command-line order (check: -l only)
+    QStringList answers;
+    QStringList drawings;
+    CheckOptions check;
+    CopyDatabaseOptions copy;
+};
+
+// A command line that cannot be used; what() says why.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// arguments: as the process got them, the program's name first.
 Options parseOptions(const QStringList& arguments);
-QString usageText();
+// The usage of the command that the options are for (check, the copy or the rest).
+QString usageText(Options::Command command);
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;     // a module, drawing or script could not be loaded; an error;
+                                           // a database copy refused or failed
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitViolations = 5;  // check --exit-code-violations: findings remain

@@ -1,10 +1,12 @@
 #include "app/Session.h"
 
+#include "platform/host/HostCommands.h"
 #include "platform/host/HostKernel.h"
 #include "platform/host/ModuleLoader.h"
 #include "platform/host/lisp/LispError.h"
 #include "platform/host/lisp/Reader.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Folders.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -13,23 +15,61 @@
 #include <optional>
 #include <unistd.h>
 
-namespace {
-
 void complain(const QString& message)
 {
+    std::fflush(stdout);
     std::fprintf(stderr, "vxhost: %s\n", message.toLocal8Bit().constData());
 }
 
 bool readScript(const QString& path, QString& text)
 {
-    QFile file(path);
+    QFile file(win::ToNativePath(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        complain(QStringLiteral("cannot read script %1: %2").arg(path, file.errorString()));
+        complain(QStringLiteral("cannot read script %1: %2").arg(win::ToNativePath(path), file.errorString()));
         return false;
     }
     text = QString::fromUtf8(file.readAll());
     return true;
 }
+
+std::unique_ptr<host::LoadedModule> startHost(const Options& options, const QString& defaultModulePath)
+{
+    // Headless is the offscreen platform, which the host takes when there is no display.
+    if (options.headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    host::CreateHost();
+    host::SetCommandLineErrorEcho(true);
+    for (const QString& answer : options.answers)
+        win::QueueAnswer(answer);
+    const QString modulePath = options.modulePath.isEmpty() ? defaultModulePath : options.modulePath;
+    try {
+        return host::LoadedModule::load(win::ToNativePath(modulePath));
+    } catch (const std::exception& error) {
+        complain(QString::fromLocal8Bit(error.what()));
+        return nullptr;
+    }
+}
+
+// Dialogs left without an answer and answers not taken end the run with status 1.
+int answersStatus()
+{
+    int status = kExitOk;
+    if (const int unused = win::PendingAnswers(); unused > 0) {
+        complain(QStringLiteral("%1 --answer value(s) left unused").arg(unused));
+        status = kExitFailure;
+    }
+    if (win::UnansweredDialogs() > 0) {
+        complain(QStringLiteral("%1 dialog(s) had no answer and were cancelled").arg(win::UnansweredDialogs()));
+        status = kExitFailure;
+    }
+    if (win::RefusedAnswers() > 0) {
+        complain(QStringLiteral("%1 answer(s) not taken by their dialog").arg(win::RefusedAnswers()));
+        status = kExitFailure;
+    }
+    return status;
+}
+
+namespace {
 
 // True when the text holds only whole expressions (a prompt line may continue).
 bool isComplete(const QString& text)
@@ -62,25 +102,6 @@ std::optional<QString> askOnTerminal(const QString& question)
     return line;
 }
 
-// Dialogs left without an answer and answers not taken end the run with status 1.
-int answersStatus()
-{
-    int status = 0;
-    if (const int unused = win::PendingAnswers(); unused > 0) {
-        complain(QStringLiteral("%1 --answer value(s) left unused").arg(unused));
-        status = 1;
-    }
-    if (win::UnansweredDialogs() > 0) {
-        complain(QStringLiteral("%1 dialog(s) had no answer and were cancelled").arg(win::UnansweredDialogs()));
-        status = 1;
-    }
-    if (win::RefusedAnswers() > 0) {
-        complain(QStringLiteral("%1 answer(s) not taken by their dialog").arg(win::RefusedAnswers()));
-        status = 1;
-    }
-    return status;
-}
-
 int interactive()
 {
     if (win::IsHeadless())
@@ -111,43 +132,32 @@ int interactive()
 
 int runSession(const Options& options, const QString& defaultModulePath)
 {
-    if (options.headless)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    host::CreateHost();
+    std::unique_ptr<host::LoadedModule> module = startHost(options, defaultModulePath);
+    if (!module)
+        return kExitFailure;
     host::SetCommandLineCapture(false);
     host::SetCommandLineEcho(true);
-    for (const QString& answer : options.answers)
-        win::QueueAnswer(answer);
 
-    const QString modulePath = options.modulePath.isEmpty() ? defaultModulePath : options.modulePath;
-    std::unique_ptr<host::LoadedModule> module;
-    try {
-        module = host::LoadedModule::load(modulePath);
-    } catch (const std::exception& error) {
-        complain(QString::fromLocal8Bit(error.what()));
-        return 1;
-    }
-
-    int status = 0;
+    int status = kExitOk;
     try {
         for (const QString& drawing : options.drawings)
-            host::OpenDocument(drawing);
+            host::OpenDocument(win::ToNativePath(drawing));
         if (options.drawings.isEmpty())
             host::OpenDocument();
     } catch (const std::exception& error) {
         complain(QStringLiteral("cannot open drawing: %1").arg(QString::fromUtf8(error.what())));
-        status = 1;
+        status = kExitFailure;
     }
 
     if (status == 0) {
         for (const Step& step : options.steps) {
             QString text = step.text;
             if (step.kind == Step::ScriptFile && !readScript(step.text, text)) {
-                status = 1;
+                status = kExitFailure;
                 break;
             }
             if (host::Evaluate(text).errors)
-                status = 1;
+                status = kExitFailure;
         }
         if (options.steps.empty()) {
             if (isatty(STDIN_FILENO)) {
@@ -155,10 +165,12 @@ int runSession(const Options& options, const QString& defaultModulePath)
             } else {
                 QTextStream in(stdin);
                 if (host::Evaluate(in.readAll()).errors)
-                    status = 1;
+                    status = kExitFailure;
             }
         }
     }
+    if (host::FailedSaves() > 0)
+        status = 1;
     std::fflush(stdout);
     module.reset();  // the module leaves every document before they close
     host::CloseAllDocuments();

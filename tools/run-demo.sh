@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the demo project's rule check through vxhost. The module rewrites its
-# settings file, so it works on a scratch copy of the built demo settings.
+# Runs the demo project's rule check through "vxhost check". The module rewrites
+# its settings file, so it works on a scratch copy of the built demo settings.
+# Extra arguments go to vxhost check (--format json, --exit-code-violations, ...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=${VX_BUILD_DIR:-$root/build}/bin
@@ -9,4 +10,4 @@ trap 'rm -rf "$scratch"' EXIT
 cp -r "$bin/settings/." "$scratch/"
 export PROGRAMDATA=$scratch
 cd "$bin"
-./vxhost -l demo/demo.lsp -e '(vxBuild)' "$@" demo/demo.dxf
+./vxhost check -l demo/demo.lsp "$@" demo/demo.dxf

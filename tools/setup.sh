@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds, then runs the demo rule check
-# ("demo", the default) or every test ("test"), or stops after the build ("build").
+# ("demo", the default) or every test ("test"), or stops after the build ("build");
+# "sanitize" runs every test again in a build of its own (build-asan/) with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 mode=${1:-demo}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VX_BUILD_DIR:-$root/build}
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "$mode" = sanitize ]; then
+  build=${VX_SANITIZE_BUILD_DIR:-$root/build-asan}
+  # -O1 keeps the instrumented build and its tests quick; any finding ends the test
+  sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
+  configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG -fno-omit-frame-pointer $sanitizers"
+             "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG -fno-omit-frame-pointer $sanitizers"
+             "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers"
+             "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers")
+  # the build runs the tests too, to list them
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
+  export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:suppressions=$root/tools/sanitizers/ubsan.supp
+fi
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5sql5-sqlite libqt5sql5-odbc
           unixodbc-dev tdsodbc libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
@@ -29,13 +46,13 @@ npm ci --prefix "$root/platform/oda/dwg" --no-audit --no-fund --loglevel=error
 
 bench=OFF
 [ "$mode" = bench ] && bench=ON
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_BUILD_BENCH=$bench >/dev/null
+cmake -S "$root" -B "$build" -G Ninja "${configure[@]}" -DVX_BUILD_BENCH=$bench >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 case $mode in
-  test) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 ;;
+  test|sanitize) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 ;;
   demo) VX_BUILD_DIR=$build "$root/tools/run-demo.sh" ;;
   bench) echo "benchmarks built in $build/bench" ;;
   build) ;;
-  *) echo "usage: $0 [demo|test|bench|build]" >&2; exit 2 ;;
+  *) echo "usage: $0 [demo|test|sanitize|bench|build]" >&2; exit 2 ;;
 esac

@@ -1,7 +1,8 @@
 // DXF load and save speed and peak memory on the generated project drawings (1 k, 10 k,
 // 100 k components: block references with three attributes and XData each), in one run
 // beside ezdxf reading the same files and a bare group-code tokenizer (lines paired into
-// code and value, no objects) as the floor any reader stands on.
+// code and value, no objects) as the floor any reader stands on; and the 100 k drawing
+// as a 2000 file, read and written in its code page.
 //
 // Times are CPU seconds of the reading process, so that other work on a shared machine
 // does not count. Two comparisons with the tokenizer, each like with like:
@@ -234,6 +235,36 @@ void BM_Save(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(saved).size());
 }
 
+// The same drawing as a 2000 file, whose texts are in the code page its header names
+// (Windows-1252): the reader's and writer's way for files before 2007. Written once
+// per run by this reader, into a folder that lasts as long as the run.
+QString OlderVersionPath(int64_t components)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project_%1_2000.dxf").arg(components));
+    if (!QFileInfo::exists(path))
+        odWriteDrawing(*odReadDrawing(DrawingPath(components)), path, QStringLiteral("AC1015"));
+    return path;
+}
+
+void BM_LoadOlderVersion(benchmark::State& state)
+{
+    const QString path = OlderVersionPath(state.range(0));
+    for (auto _ : state)
+        LoadFile(path);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void BM_SaveOlderVersion(benchmark::State& state)
+{
+    const std::unique_ptr<OdDbDatabase> database = odReadDrawing(OlderVersionPath(state.range(0)));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("saved.dxf"));
+    for (auto _ : state)
+        odWriteDrawing(*database, saved, QStringLiteral("AC1015"));
+    state.SetBytesProcessed(state.iterations() * QFileInfo(saved).size());
+}
+
 void BM_Tokenizer(benchmark::State& state)
 {
     const QString path = DrawingPath(state.range(0));
@@ -276,6 +307,8 @@ void BM_Ezdxf(benchmark::State& state)
 BENCHMARK(BM_Tokenizer)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LoadOlderVersion)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(3);
+BENCHMARK(BM_SaveOlderVersion)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Ezdxf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Ezdxf)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

@@ -94,6 +94,7 @@ long Connection::State() const
 
 void Connection::Close()
 {
+    RollbackWrite();
     SetReadSnapshot(false);
     statements_.clear();
     handle_ = nullptr;
@@ -135,7 +136,7 @@ StatementResult Connection::Run(const QString& sql, const QVariantList& values)
             return StatementResult();
     }
     SqliteStatement& statement = preparedStatement(sql);
-    if (readSnapshot_) {
+    if (readSnapshot_ && !inWrite_) {
         if (statement.IsReadOnly())
             enterSnapshot();
         else
@@ -156,6 +157,73 @@ SqliteStatement& Connection::preparedStatement(const QString& sql)
     auto* statement = new SqliteStatement(handle_, sql);
     statements_.insert(sql, statement);
     return *statement;
+}
+
+bool Connection::BeginWrite()
+{
+    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
+    if (!open_)
+        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
+    if (!sqlite_) {
+        // PostgreSQL keeps its default isolation: the work locks the table whose
+        // next key it takes (see InWrite), which serializes the writers without
+        // the failed commits a serializable transaction would leave to retry.
+        if (!postgres_)
+            runThroughDriver(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"), {}, source);
+        if (!Database().transaction()) {
+            if (postgres_ && PostgresConnectionLost(Database()))
+                throw ComError(E_ADO_CONNECTIONINVALID, Database().lastError().text(), source);
+            throw ComError(DB_E_ERRORSINCOMMAND, Database().lastError().text(), source);
+        }
+        inWrite_ = true;
+        return true;
+    }
+    leaveSnapshot();
+    // The driver's busy timeout makes this wait for another session's write first.
+    const int status = sqlite3_exec(handle_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (status == SQLITE_BUSY || status == SQLITE_LOCKED)
+        return false;
+    if (status != SQLITE_OK)
+        throw ComError(DB_E_ERRORSINCOMMAND, QString::fromUtf8(sqlite3_errmsg(handle_)), source);
+    inWrite_ = true;
+    return true;
+}
+
+bool Connection::CommitWrite()
+{
+    if (!inWrite_)
+        return false;
+    if (!sqlite_) {
+        const bool committed = Database().commit();
+        inWrite_ = false;
+        if (!committed)
+            throw ComError(DB_E_ERRORSINCOMMAND, Database().lastError().text(),
+                           postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QODBC"));
+        return true;
+    }
+    const int status = sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
+    if (status == SQLITE_BUSY || status == SQLITE_LOCKED)
+        return false;   // still open: the caller rolls back
+    inWrite_ = false;
+    if (status != SQLITE_OK)
+        throw ComError(DB_E_ERRORSINCOMMAND, QString::fromUtf8(sqlite3_errmsg(handle_)), QStringLiteral("QSQLITE"));
+    return true;
+}
+
+bool Connection::InWrite() const
+{
+    return inWrite_;
+}
+
+void Connection::RollbackWrite()
+{
+    if (!inWrite_)
+        return;
+    inWrite_ = false;
+    if (!sqlite_)
+        Database().rollback();
+    else if (!sqlite3_get_autocommit(handle_))
+        sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Connection::SetReadSnapshot(bool on)
@@ -183,6 +251,12 @@ void Connection::leaveSnapshot()
 
 StatementResult Connection::runThroughDriver(const QString& sql, const QVariantList& values, const QString& source)
 {
+    // On PostgreSQL one failed statement voids the rest of its transaction. Within
+    // a write transaction each statement runs under a savepoint, so that, as with
+    // the other kinds, a failure (a probe of a missing column, say) fails only itself.
+    const bool guarded = postgres_ && inWrite_;
+    if (guarded)
+        QSqlQuery(Database()).exec(QStringLiteral("SAVEPOINT vx_statement"));
     QSqlQuery query(Database());
     query.setForwardOnly(true);
     bool ran;
@@ -199,11 +273,20 @@ StatementResult Connection::runThroughDriver(const QString& sql, const QVariantL
         const QString description = error.databaseText().isEmpty() ? error.text() : error.databaseText();
         if (postgres_ && PostgresConnectionLost(Database()))
             throw ComError(E_ADO_CONNECTIONINVALID, description, source);
+        if (guarded)
+            QSqlQuery(Database()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT vx_statement"));
         throw ComError(DB_E_ERRORSINCOMMAND, description, source);
     }
+    // After the rows are read: the driver would drop rows not yet fetched.
+    const auto release = [&] {
+        if (guarded)
+            QSqlQuery(Database()).exec(QStringLiteral("RELEASE SAVEPOINT vx_statement"));
+    };
     StatementResult result;
-    if (!query.isSelect())
+    if (!query.isSelect()) {
+        release();
         return result;
+    }
     result.returnsRows = true;
     const QSqlRecord record = query.record();
     const int count = record.count();
@@ -224,6 +307,7 @@ StatementResult Connection::runThroughDriver(const QString& sql, const QVariantL
     }
     if (query.lastError().isValid())
         throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), source);
+    release();
     return result;
 }
 

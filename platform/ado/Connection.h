@@ -66,6 +66,18 @@ public:
     // command's run. Other databases ignore it.
     void SetReadSnapshot(bool on);
 
+    // One transaction that writes, for a read followed by writes that no other
+    // session may come between (a next key and its insert). On SQLite it takes the
+    // write lock at its start (BEGIN IMMEDIATE), so its reads see the last commit;
+    // other databases run it serializable. BeginWrite and CommitWrite give false
+    // when another session holds the database past the driver's own wait: the caller
+    // rolls back and may try again. Other failures raise ComError.
+    bool BeginWrite();
+    bool CommitWrite();
+    void RollbackWrite();
+    // Inside BeginWrite ... CommitWrite / RollbackWrite.
+    bool InWrite() const;
+
 private:
     SqliteStatement& preparedStatement(const QString& sql);
     void enterSnapshot();
@@ -78,6 +90,7 @@ private:
     bool postgres_ = false;
     sqlite3* handle_ = nullptr;     // the SQLite connection under the Qt one
     bool readSnapshot_ = false;
+    bool inWrite_ = false;          // inside BeginWrite ... CommitWrite / RollbackWrite
     // SQLite statements stay prepared, keyed by their text, the least recently
     // used dropped first: a repeated lookup then costs a bind and a step, not a parse.
     // SQLite itself recompiles a kept statement after a schema change.

@@ -8,6 +8,7 @@ namespace {
 struct CommandLineState {
     QString captured;
     bool echo = false;
+    bool errorEcho = false;
     bool capture = true;
 };
 
@@ -17,6 +18,13 @@ CommandLineState& state()
     return s;
 }
 
+void echo(const QString& text, FILE* stream)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
 }  // namespace
 
 void WriteCommandLine(const QString& text)
@@ -24,10 +32,18 @@ void WriteCommandLine(const QString& text)
     CommandLineState& s = state();
     if (s.capture)
         s.captured += text;
-    if (s.echo) {
-        const QByteArray bytes = text.toUtf8();
-        std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-        std::fflush(stdout);
+    if (s.echo)
+        echo(text, stdout);
+}
+
+void WriteCommandLineError(const QString& text)
+{
+    CommandLineState& s = state();
+    if (s.capture)
+        s.captured += text;
+    if (s.errorEcho) {
+        std::fflush(stdout);  // the error follows what was printed before it
+        echo(text, stderr);
     }
 }
 
@@ -41,6 +57,8 @@ QString TakeCommandLineOutput()
 const QString& PeekCommandLineOutput() { return state().captured; }
 
 void SetCommandLineEcho(bool toStandardOutput) { state().echo = toStandardOutput; }
+
+void SetCommandLineErrorEcho(bool toStandardError) { state().errorEcho = toStandardError; }
 
 void SetCommandLineCapture(bool keep)
 {

@@ -123,7 +123,7 @@ int CopyAtCommand(CFxDocument& document, const QVariantList& inputs)
 {
     OdDbDatabase* database = document.database();
     if (!database) {
-        WriteCommandLine(QStringLiteral("COPY needs a drawing.\n"));
+        WriteCommandLineError(QStringLiteral("COPY needs a drawing.\n"));
         return RTERROR;
     }
     OdDbObjectIdArray selection;
@@ -151,7 +151,7 @@ int CopyAtCommand(CFxDocument& document, const QVariantList& inputs)
         for (const OdDbObjectId& id : selection)
             copied += copyEntity(id, move);
     } catch (const OdError& error) {
-        WriteCommandLine(error.description() + QStringLiteral("\n"));
+        WriteCommandLineError(error.description() + QStringLiteral("\n"));
         return RTERROR;
     }
     WriteCommandLine(QStringLiteral("%1 of %2 objects copied.\n").arg(copied).arg(selection.size()));

@@ -108,7 +108,7 @@ int DocumentFunctionServices::returnList(const resbuf* head)
     try {
         return setResult(listFrom(itemsFromChain(head)));
     } catch (const LispError& error) {
-        WriteCommandLine(QStringLiteral("; error: %1\n").arg(error.reason));
+        WriteCommandLineError(QStringLiteral("; error: %1\n").arg(error.reason));
         setResult(nullptr);
         return RTERROR;
     }
@@ -138,7 +138,7 @@ int DocumentFunctionServices::invoke(const resbuf* call, resbuf** result)
             *result = chainFromValue(value);
         return RTNORM;
     } catch (const LispError& error) {
-        WriteCommandLine(QStringLiteral("; error: %1\n").arg(error.reason));
+        WriteCommandLineError(QStringLiteral("; error: %1\n").arg(error.reason));
         return RTERROR;
     }
 }

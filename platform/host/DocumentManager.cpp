@@ -46,8 +46,10 @@ CFxDocument* DocumentManager::openDocument(const QString& path)
         throw std::runtime_error("too many open documents");
     if (!path.isEmpty())
         notify([&](CFxDocumentManagerReactor* r) { r->DocumentPreOpen(path); });
+    // Taken before the read: a change made while it reads is noticed at the save.
+    const FileStamp stamp = FileStamp::Of(path);
     std::unique_ptr<OdDbDatabase> database = path.isEmpty() ? OdDbDatabase::createEmpty() : CFxDatabase::LoadFile(path);
-    m_documents.push_back(std::make_unique<CHostDocument>(std::move(database), path));
+    m_documents.push_back(std::make_unique<CHostDocument>(std::move(database), path, stamp));
     CFxDocument* document = m_documents.back().get();
     notify([&](CFxDocumentManagerReactor* r) { r->DocumentCreated(document); });
     notify([&](CFxDocumentManagerReactor* r) { r->DocumentFunctionsReady(document); });

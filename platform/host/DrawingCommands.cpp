@@ -42,7 +42,7 @@ int PurgeCommand(CFxDocument& document, const QVariantList& inputs)
         return RTERROR;
     const QString option = inputs.isEmpty() ? QString() : keyword(inputs.at(0));
     if (option != QLatin1String("ALL") && option != QLatin1String("A")) {
-        WriteCommandLine(QStringLiteral("-PURGE: only the option _ALL is known.\n"));
+        WriteCommandLineError(QStringLiteral("-PURGE: only the option _ALL is known.\n"));
         return RTERROR;
     }
     const QString mask = inputs.size() > 1 && !inputs.at(1).toString().isEmpty() ? inputs.at(1).toString() : QStringLiteral("*");
@@ -52,7 +52,7 @@ int PurgeCommand(CFxDocument& document, const QVariantList& inputs)
             WriteCommandLine(QStringLiteral("Deleting %1.\n").arg(record));
         WriteCommandLine(QStringLiteral("%1 items purged.\n").arg(erased.size()));
     } catch (const std::exception& error) {
-        WriteCommandLine(QStringLiteral("-PURGE: %1\n").arg(QString::fromUtf8(error.what())));
+        WriteCommandLineError(QStringLiteral("-PURGE: %1\n").arg(QString::fromUtf8(error.what())));
         return RTERROR;
     }
     return RTNORM;
@@ -69,7 +69,7 @@ int AuditCommand(CFxDocument& document, const QVariantList& inputs)
     try {
         database->audit(info);
     } catch (const std::exception& error) {
-        WriteCommandLine(QStringLiteral("AUDIT: %1\n").arg(QString::fromUtf8(error.what())));
+        WriteCommandLineError(QStringLiteral("AUDIT: %1\n").arg(QString::fromUtf8(error.what())));
         return RTERROR;
     }
     for (const QString& line : info.reportLines())

@@ -9,6 +9,9 @@ class CFxDatabase {
 public:
     // Reads a drawing by its content; throws OdError naming the file.
     static std::unique_ptr<OdDbDatabase> LoadFile(const QString& path);
+    // Whether the file begins as ASCII DXF does (after a byte-order mark and
+    // comments, a section): false for a missing file, DWG, binary DXF and others.
+    static bool IsDxfFile(const QString& path);
 };
 
 class CFxFileData {

@@ -26,4 +26,8 @@ int RunCommand(CFxDocument& document, const QString& name, const QVariantList& i
 
 QString HostLanguage();  // the code last given to "_LANGUAGE", empty before
 
+// Saves ("QSAVE", "SAVEAS") refused or failed since the process began; the host
+// ends with a failure status when there was one.
+int FailedSaves();
+
 }  // namespace host

@@ -11,10 +11,11 @@
 
 namespace host {
 
-CHostDocument::CHostDocument(std::unique_ptr<OdDbDatabase> database, QString fileName)
+CHostDocument::CHostDocument(std::unique_ptr<OdDbDatabase> database, QString fileName, FileStamp fileStamp)
     : m_database(std::move(database)),
       m_fileName(std::move(fileName)),
-      m_interpreter(WriteCommandLine),
+      m_fileStamp(fileStamp),
+      m_interpreter(WriteCommandLine, WriteCommandLineError),
       m_services(std::make_unique<DocumentFunctionServices>(*this))
 {
     defineDocumentLispFunctions(*this);

@@ -78,6 +78,10 @@ bool RecordHostLanguage(int hostLanguageCode)
     if (!value)
         value = entry.append_attribute("value");
     value.set_value(language);
+    // Written as UTF-8, so the declaration must say so whatever it said before.
+    for (pugi::xml_node node : document.children())
+        if (node.type() == pugi::node_declaration)
+            (node.attribute("encoding") ? node.attribute("encoding") : node.append_attribute("encoding")).set_value("UTF-8");
     std::ostringstream text;
     document.save(text, "\t", pugi::format_default, pugi::encoding_utf8);
     const std::string bytes = text.str();

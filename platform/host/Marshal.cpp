@@ -12,6 +12,28 @@ using namespace lisp;
 
 constexpr int kMaxNesting = 10000;
 
+// A NUL inside a text cannot cross as a null-terminated text: the callee would see
+// the text cut short (a path "keep.txt\0.bak" naming keep.txt). It crosses as
+// U+DC00 instead, a lone surrogate that no valid text holds, so a callee that checks
+// its texts refuses it; texts coming back turn it into NUL again.
+constexpr char16_t kNulStandIn = 0xDC00;
+
+char16_t* hostTextOf(const QString& text)
+{
+    if (!text.contains(QChar(0)))
+        return acutNewString(reinterpret_cast<const char16_t*>(text.utf16()));
+    QString crossing = text;
+    crossing.replace(QChar(0), QChar(kNulStandIn));
+    return acutNewString(reinterpret_cast<const char16_t*>(crossing.utf16()));
+}
+
+QString textOfHost(const char16_t* text)
+{
+    QString result = text ? QString::fromUtf16(text) : QString();
+    result.replace(QChar(kNulStandIn), QChar(0));
+    return result;
+}
+
 resbuf* node(int16_t type, resbuf**& tail)
 {
     resbuf* rb = acutNewRb(type);
@@ -36,7 +58,7 @@ void appendValue(const Value& v, resbuf**& tail, int depth)
             node(RTLONG, tail)->resval.rlong = v->integer;
         return;
     case Type::Real: node(RTREAL, tail)->resval.rreal = v->real; return;
-    case Type::Str: node(RTSTR, tail)->resval.rstring = acutNewString(reinterpret_cast<const char16_t*>(v->text.utf16())); return;
+    case Type::Str: node(RTSTR, tail)->resval.rstring = hostTextOf(v->text); return;
     case Type::Ename: {
         resbuf* rb = node(RTENAME, tail);
         rb->resval.rlname[0] = v->ename[0];
@@ -47,7 +69,7 @@ void appendValue(const Value& v, resbuf**& tail, int depth)
         if (v == T())
             node(RTT, tail);
         else
-            node(RTSTR, tail)->resval.rstring = acutNewString(reinterpret_cast<const char16_t*>(v->text.utf16()));
+            node(RTSTR, tail)->resval.rstring = hostTextOf(v->text);
         return;
     case Type::Cons: {
         node(RTLB, tail);
@@ -77,7 +99,7 @@ Value readItem(const resbuf*& at, int depth)
     case RTSHORT: return makeInt(rb->resval.rint);
     case RTLONG: return makeInt(rb->resval.rlong);
     case RTREAL: return makeReal(rb->resval.rreal);
-    case RTSTR: return makeStr(rb->resval.rstring ? QString::fromUtf16(rb->resval.rstring) : QString());
+    case RTSTR: return makeStr(textOfHost(rb->resval.rstring));
     case RTENAME: return makeEname(rb->resval.rlname[0], rb->resval.rlname[1]);
     case RTPOINT: return listFrom({makeReal(rb->resval.rpoint[0]), makeReal(rb->resval.rpoint[1])});
     case RT3DPOINT: return listFrom({makeReal(rb->resval.rpoint[0]), makeReal(rb->resval.rpoint[1]), makeReal(rb->resval.rpoint[2])});

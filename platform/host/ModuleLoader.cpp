@@ -10,7 +10,25 @@ namespace {
 
 [[noreturn]] void refuse(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
+using ApiVersionFn = void (*)(int& major, int& minor, int& majorBuild, int& minorBuild);
+
 }  // namespace
+
+QString ModuleApiVersion(const QString& path)
+{
+    void* library = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        refuse(QStringLiteral("cannot load module %1: %2").arg(path, QString::fromLocal8Bit(dlerror())));
+    auto version = reinterpret_cast<ApiVersionFn>(dlsym(library, "odrxGetAPIVersion"));
+    if (!version) {
+        dlclose(library);
+        refuse(QStringLiteral("%1 is not a module: it does not export odrxGetAPIVersion").arg(path));
+    }
+    int major = 0, minor = 0, majorBuild = 0, minorBuild = 0;
+    version(major, minor, majorBuild, minorBuild);
+    dlclose(library);
+    return QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(majorBuild).arg(minorBuild);
+}
 
 std::unique_ptr<LoadedModule> LoadedModule::load(const QString& path)
 {

@@ -9,6 +9,10 @@ class OdRxModule;
 
 namespace host {
 
+// The version the module's odrxGetAPIVersion gives ("24.7.0.41703"), read without
+// initialising the module. Throws std::runtime_error as load does.
+QString ModuleApiVersion(const QString& path);
+
 class LoadedModule {
 public:
     // Throws std::runtime_error with a message naming the file when it cannot be

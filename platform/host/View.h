@@ -16,6 +16,7 @@ struct ViewWindow {
 
 // A drawing whose view was never set shows its extents.
 ViewWindow ActiveView(const OdDbDatabase& database);
+// Also stored in the drawing's *ACTIVE viewport record, which other programs open it on.
 void SetActiveView(OdDbDatabase& database, const ViewWindow& view);
 // Shows all of model space; false, and the view unchanged, when nothing in it has extents.
 bool ZoomExtents(OdDbDatabase& database);

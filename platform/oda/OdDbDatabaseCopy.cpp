@@ -1,6 +1,7 @@
 // Copies between databases: wblock, insert and wblockCloneObjects. Records that
-// entities use by name (layers, line types, text styles, applications) and the
-// blocks that references place travel with them.
+// entities use by name (layers, line types, text styles, dimension styles,
+// applications) and the blocks they show travel with them: those that references
+// place, and the anonymous blocks that hold what a dimension or a table draws.
 #include "platform/oda/OdDbAttribute.h"
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
@@ -33,6 +34,7 @@ public:
             for (const auto& attributeId : original.attributeIds())
                 reference->appendAttributeRaw(m_target.addObject(copyOf(*static_cast<OdDbEntity*>(attributeId.stub()->object)), id));
         } else if (auto* raw = dynamic_cast<OdDbRawEntity*>(copy)) {
+            bringDrawnBlock(*raw);
             for (const auto& subId : static_cast<const OdDbRawEntity&>(entity).subEntityIds())
                 if (subId.isValid() && !subId.isErased())
                     raw->appendSubEntityRaw(m_target.addObject(copyOf(*static_cast<OdDbEntity*>(subId.stub()->object)), id));
@@ -50,6 +52,13 @@ public:
         if (done != m_blocks.end())
             return done->second;
         auto* blocks = static_cast<OdDbSymbolTable*>(m_target.getBlockTableId().stub()->object);
+        if (isAnonymous(source.getName())) {
+            // what an anonymous block draws belongs to its one owner: never another's
+            OdDbBlockTableRecord* block = odAddBlock(m_target, freeAnonymousName(*blocks, source.getName()));
+            m_blocks[&source] = block->objectId();
+            copyBlock(*block, source);
+            return block->objectId();
+        }
         const OdDbObjectId existing = blocks->getAt(source.getName());
         OdDbBlockTableRecord* block = existing.isValid() ? static_cast<OdDbBlockTableRecord*>(existing.stub()->object) : nullptr;
         if (block && m_drc == OdDb::kDrcIgnore) {
@@ -61,10 +70,7 @@ public:
         else
             block = odAddBlock(m_target, source.getName());
         m_blocks[&source] = block->objectId();
-        block->setOriginRaw(source.origin());
-        block->setBlockFlags(source.blockFlags());
-        block->setDescriptionRaw(source.comments());
-        m_blocksToFill.push_back({block, &source});
+        copyBlock(*block, source);
         return block->objectId();
     }
 
@@ -93,6 +99,15 @@ public:
     }
 
 private:
+    // The source's origin, flags and description now, its entities in turn.
+    void copyBlock(OdDbBlockTableRecord& block, const OdDbBlockTableRecord& source)
+    {
+        block.setOriginRaw(source.origin());
+        block.setBlockFlags(source.blockFlags());
+        block.setDescriptionRaw(source.comments());
+        m_blocksToFill.push_back({&block, &source});
+    }
+
     void fillPendingBlocks()
     {
         while (!m_blocksToFill.empty()) {
@@ -101,6 +116,49 @@ private:
             for (const auto& id : source->entityIds())
                 cloneEntity(*static_cast<OdDbEntity*>(id.stub()->object), *block);
         }
+    }
+
+    static bool isAnonymous(const QString& blockName) { return blockName.startsWith(QLatin1Char('*')); }
+
+    // The source's name when the target has no block of it, else the same kind ("*D",
+    // "*U" ...) with the first number free.
+    static QString freeAnonymousName(const OdDbSymbolTable& blocks, const QString& name)
+    {
+        if (!blocks.has(name))
+            return name;
+        int digits = int(name.size());
+        while (digits > 1 && name[digits - 1].isDigit())
+            --digits;
+        const QString kind = name.left(digits);
+        for (int number = 1;; ++number) {
+            const QString candidate = kind + QString::number(number);
+            if (!blocks.has(candidate))
+                return candidate;
+        }
+    }
+
+    // A dimension or table draws through an anonymous block it names (group code 2)
+    // rather than references; the copy names the block's copy.
+    void bringDrawnBlock(OdDbRawEntity& copy)
+    {
+        const QString type = copy.dxfName();
+        if (!type.endsWith(QLatin1String("DIMENSION")) && type != QLatin1String("ACAD_TABLE"))
+            return;
+        QString blockName, styleName;
+        copy.extraTags().forEach([&](int code, std::string_view value) {
+            QString& name = code == 2 ? blockName : styleName;
+            if ((code == 2 || code == 3) && name.isNull())
+                name = QString::fromUtf8(value.data(), qsizetype(value.size()));
+        });
+        if (type.endsWith(QLatin1String("DIMENSION")))
+            bringRecord(QStringLiteral("DIMSTYLE"), styleName);
+        const OdDbObjectId sourceBlock = blockName.isEmpty() ? OdDbObjectId()
+            : static_cast<OdDbSymbolTable*>(m_source.getBlockTableId().stub()->object)->getAt(blockName);
+        if (!sourceBlock.isValid())
+            return;
+        const OdDbObjectId copied = cloneBlock(*static_cast<OdDbBlockTableRecord*>(sourceBlock.stub()->object));
+        const QByteArray copiedName = static_cast<OdDbBlockTableRecord*>(copied.stub()->object)->getName().toUtf8();
+        copy.extraTags().setFirst(2, std::string_view(copiedName.constData(), size_t(copiedName.size())));
     }
 
     OdDbEntity* copyOf(const OdDbEntity& entity)
@@ -154,6 +212,7 @@ private:
         }
         auto* copy = sourceRecord.stub()->object->cloneObject();
         copy->appDataTags().clear();
+        dropPointers(copy->extraTags());   // a dimension style's arrow blocks and text style
         for (const QString& app : copy->xDataApps())
             if (app != QLatin1String("ACAD"))
                 bringRecord(QStringLiteral("APPID"), app);

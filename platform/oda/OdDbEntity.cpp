@@ -1,6 +1,7 @@
 #include "platform/oda/OdDbEntity.h"
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDxfFiler.h"
 
@@ -80,13 +81,41 @@ void OdDbEntity::dxfOutFields(OdDxfOut& out) const
     out.raw(m_commonExtra);
 }
 
+namespace {
+bool isByLayerOrBlock(const QString& linetype)
+{
+    return linetype.isEmpty() || linetype.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0
+        || linetype.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0;
+}
+}
+
+// As other programs' audits do: a missing layer is made again, a missing line type
+// becomes BYLAYER.
 void OdDbEntity::audit(OdDbAuditInfo& info)
 {
     OdDbObject::audit(info);
-    if (!database() || layerId().isValid())
+    OdDbDatabase* db = database();
+    if (!db)
         return;
-    info.errorsFound(QStringLiteral("%1 %2: layer \"%3\" does not exist").arg(dxfName(), handle().ascii(), m_layer),
-                     QStringLiteral("moved to layer 0"));
-    if (info.fixErrors())
-        m_layer = QStringLiteral("0");
+    if (!layerId().isValid()) {
+        const bool named = !m_layer.trimmed().isEmpty();
+        info.errorsFound(QStringLiteral("%1 %2: layer \"%3\" does not exist").arg(dxfName(), handle().ascii(), m_layer),
+                         named ? QStringLiteral("layer created") : QStringLiteral("moved to layer 0"));
+        if (info.fixErrors()) {
+            if (named) {
+                auto record = OdDbLayerTableRecord::createObject();
+                record->setName(m_layer);
+                db->getLayerTableId().openObjectAs<OdDbSymbolTable>(OdDb::kForWrite)->add(record);
+            } else {
+                m_layer = QStringLiteral("0");
+            }
+        }
+    }
+    if (!isByLayerOrBlock(m_linetype) && db->getLinetypeTableId().isValid()
+        && !static_cast<OdDbSymbolTable*>(db->getLinetypeTableId().stub()->object)->has(m_linetype)) {
+        info.errorsFound(QStringLiteral("%1 %2: line type \"%3\" does not exist").arg(dxfName(), handle().ascii(), m_linetype),
+                         QStringLiteral("set to BYLAYER"));
+        if (info.fixErrors())
+            m_linetype.clear();
+    }
 }

@@ -1,4 +1,7 @@
 #include "platform/oda/OdDbRawEntity.h"
+#include "platform/oda/OdDbAuditInfo.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDxfFiler.h"
 #include <charconv>
 
@@ -8,6 +11,25 @@ void OdDbRawEntity::erase(bool erasing)
     for (const auto& id : m_subEntities)
         if (id.isValid())
             id.stub()->object->setErasedRaw(erasing);
+}
+
+void OdDbRawEntity::audit(OdDbAuditInfo& info)
+{
+    OdDbEntity::audit(info);
+    OdDbDatabase* db = database();
+    if (!db || m_dxfName != QLatin1String("MTEXT") || !db->getTextStyleTableId().isValid())
+        return;
+    QString style;
+    extraTags().forEach([&](int code, std::string_view value) {
+        if (code == 7 && style.isNull())
+            style = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    });
+    if (style.isEmpty() || static_cast<OdDbSymbolTable*>(db->getTextStyleTableId().stub()->object)->has(style))
+        return;
+    info.errorsFound(QStringLiteral("%1 %2: text style \"%3\" does not exist").arg(m_dxfName, handle().ascii(), style),
+                     QStringLiteral("set to Standard"));
+    if (info.fixErrors())
+        extraTags().setFirst(7, "Standard");
 }
 
 bool OdDbRawEntity::getGeomExtents(OdGeExtents3d& extents) const

@@ -28,6 +28,8 @@ public:
     const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }
     void erase(bool erasing = true) override;
     void dxfOutFields(OdDxfOut& out) const override;
+    // Also: an MTEXT's text style missing from its table becomes the standard style.
+    void audit(OdDbAuditInfo& info) override;
     // From the points among the tags (group codes 10-18).
     bool getGeomExtents(OdGeExtents3d& extents) const override;
 

@@ -10,6 +10,19 @@ void OdDbRawTags::append(int code, std::string_view utf8Value)
     m_data.append(utf8Value.data(), qsizetype(utf8Value.size()));
 }
 
+void OdDbRawTags::setFirst(int code, std::string_view utf8Value)
+{
+    OdDbRawTags changed;
+    bool done = false;
+    forEach([&](int c, std::string_view value) {
+        changed.append(c, !done && c == code ? utf8Value : value);
+        done = done || c == code;
+    });
+    if (!done)
+        changed.append(code, utf8Value);
+    m_data = std::move(changed.m_data);
+}
+
 namespace {
 std::string_view trimmed(std::string_view v)
 {

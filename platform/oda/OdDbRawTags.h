@@ -11,6 +11,8 @@ class OdDbRawTags {
 public:
     void append(int code, std::string_view utf8Value);
     void append(const OdDbRawTags& other) { m_data += other.m_data; }
+    // Gives the first tag of that code the value, or appends one when there is none.
+    void setFirst(int code, std::string_view utf8Value);
     bool isEmpty() const { return m_data.isEmpty(); }
     void clear() { m_data.clear(); }
 

@@ -1,4 +1,7 @@
 #include "platform/oda/OdDbText.h"
+#include "platform/oda/OdDbAuditInfo.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDxfFiler.h"
 #include <cmath>
 
@@ -16,6 +19,19 @@ void OdDbText::setVerticalMode(OdDb::TextVertMode mode) { assertWriteEnabled(); 
 void OdDbText::setNormal(const OdGeVector3d& normal) { assertWriteEnabled(); m_normal = normal; }
 void OdDbText::mirrorInX(bool mirror) { assertWriteEnabled(); m_generation = mirror ? m_generation | 2 : m_generation & ~2; }
 void OdDbText::mirrorInY(bool mirror) { assertWriteEnabled(); m_generation = mirror ? m_generation | 4 : m_generation & ~4; }
+
+void OdDbText::audit(OdDbAuditInfo& info)
+{
+    OdDbEntity::audit(info);
+    OdDbDatabase* db = database();
+    if (!db || m_style.isEmpty() || !db->getTextStyleTableId().isValid()
+        || static_cast<OdDbSymbolTable*>(db->getTextStyleTableId().stub()->object)->has(m_style))
+        return;
+    info.errorsFound(QStringLiteral("%1 %2: text style \"%3\" does not exist").arg(dxfName(), handle().ascii(), m_style),
+                     QStringLiteral("set to Standard"));
+    if (info.fixErrors())
+        m_style = QStringLiteral("Standard");
+}
 
 void OdDbText::copyTextPropertiesFrom(const OdDbText& other)
 {

@@ -28,6 +28,8 @@ public:
     void setThickness(double thickness);
     QString textStyle() const { return m_style; }                   // 7, style name
     void setTextStyle(const QString& name);
+    // Also: a text style missing from its table becomes the standard style.
+    void audit(OdDbAuditInfo& info) override;
     OdDb::TextHorzMode horizontalMode() const { return OdDb::TextHorzMode(m_horizontal); }  // 72
     void setHorizontalMode(OdDb::TextHorzMode mode);
     OdDb::TextVertMode verticalMode() const { return OdDb::TextVertMode(m_vertical); }      // 73 (74 in attributes)

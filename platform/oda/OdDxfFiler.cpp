@@ -365,19 +365,10 @@ void OdDxfOut::text(int c, const char* ascii)
 void OdDxfOut::text(int c, QStringView value)
 {
     code(c);
-    if (hasUtf8()) {
+    if (hasUtf8())
         m_data.append(value.toUtf8());
-    } else {
-        // files before 2007 are Windows-1252; other characters as \U+XXXX
-        for (QChar ch : value) {
-            const char16_t u = ch.unicode();
-            if (u < 0x80 || (u >= 0xa0 && u <= 0xff)) {
-                m_data.append(char(u));
-            } else {
-                m_data.append(QStringLiteral("\\U+%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper().toLatin1());
-            }
-        }
-    }
+    else
+        m_codePage.append(m_data, value);
     m_data.append('\n');
 }
 

@@ -2,6 +2,7 @@
 // The DXF side of objects: a tag as read, the reading context that turns values into
 // numbers, texts and object references, and the writer of tags for one version.
 #include "platform/oda/OdDbObject.h"
+#include "platform/oda/OdDxfCodePage.h"
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -89,13 +90,16 @@ private:
 // keeps moving it to larger memory as it grows.
 class OdDxfOut {
 public:
-    explicit OdDxfOut(int version, QIODevice* sink = nullptr) : m_version(version), m_sink(sink)
+    // Versions before 2007 write texts in the code page, others in UTF-8.
+    explicit OdDxfOut(int version, QIODevice* sink = nullptr, OdDxfCodePage codePage = {})
+        : m_version(version), m_sink(sink), m_codePage(std::move(codePage))
     {
         m_data.reserve(sink ? kSinkChunk + kSinkChunk / 4 : 1 << 16);
     }
     int version() const { return m_version; }
     bool isR12() const { return m_version < 1012; }
     bool hasUtf8() const { return m_version >= 1021; }
+    const OdDxfCodePage& codePage() const { return m_codePage; }
 
     void subclass(const char* marker) { if (!isR12()) text(100, marker); }
     void text(int code, const char* ascii);
@@ -124,5 +128,6 @@ private:
     void handToSink();
     int m_version;
     QIODevice* m_sink;
+    OdDxfCodePage m_codePage;
     QByteArray m_data;
 };

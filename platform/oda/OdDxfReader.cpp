@@ -20,6 +20,7 @@
 #include "platform/oda/OdDbXrecord.h"
 #include "platform/oda/OdDrawingStructure.h"
 #include "platform/oda/OdDwgFile.h"
+#include "platform/oda/OdDxfCodePage.h"
 #include "platform/oda/OdDxfTokenizer.h"
 #include "platform/oda/OdMemoryAdvice.h"
 #include <QFile>
@@ -684,12 +685,18 @@ bool isAscii(const QByteArray& data)
     return true;
 }
 
-// The version $ACADVER names ("AC1015" -> 1015), looked for in the first section (the
-// header, when there is one) only; 0 when there is none.
-int headerVersion(const QByteArray& data)
+// The first section of the file: the header, when there is one.
+QByteArray firstSection(const QByteArray& data)
 {
     const qsizetype firstEnd = data.indexOf("ENDSEC");
-    const QByteArray head = QByteArray::fromRawData(data.constData(), firstEnd < 0 ? data.size() : firstEnd);
+    return QByteArray::fromRawData(data.constData(), firstEnd < 0 ? data.size() : firstEnd);
+}
+
+// The version $ACADVER names ("AC1015" -> 1015), looked for in the first section
+// only; 0 when there is none.
+int headerVersion(const QByteArray& data)
+{
+    const QByteArray head = firstSection(data);
     const qsizetype at = head.indexOf("$ACADVER");
     if (at < 0)
         return 0;
@@ -697,13 +704,29 @@ int headerVersion(const QByteArray& data)
     return ac < 0 || ac > at + 40 ? 0 : head.mid(ac + 2, 4).toInt();
 }
 
+// The code page $DWGCODEPAGE names: the value on the second line after the name.
+OdDxfCodePage headerCodePage(const QByteArray& data)
+{
+    const QByteArray head = firstSection(data);
+    const qsizetype at = head.indexOf("$DWGCODEPAGE");
+    if (at < 0)
+        return {};
+    const qsizetype codeLine = head.indexOf('\n', at);
+    const qsizetype valueLine = codeLine < 0 ? -1 : head.indexOf('\n', codeLine + 1);
+    if (valueLine < 0)
+        return {};
+    const qsizetype end = head.indexOf('\n', valueLine + 1);
+    const QByteArray value = head.mid(valueLine + 1, (end < 0 ? head.size() : end) - valueLine - 1).trimmed();
+    return OdDxfCodePage::named(QString::fromLatin1(value.left(32)));
+}
+
 // Some editors begin a UTF-8 file with it; it is no part of the first line.
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The text as UTF-8, and whether it is all ASCII. Files from 2007 on are UTF-8 and are
 // taken as they are, without a pass over the whole text: their texts are decoded one by
-// one. Older files are in the drawing's code page (Windows-1252 here) unless they are
-// valid UTF-8 already, as some programs write them.
+// one. Older files are in the code page their header names (Windows-1252 when it names
+// none) unless they are valid UTF-8 already, as some programs write them.
 QByteArray asUtf8(const QByteArray& data, bool& ascii)
 {
     if (data.startsWith(kUtf8ByteOrderMark)) {   // the file says it is UTF-8, whatever its version
@@ -718,7 +741,7 @@ QByteArray asUtf8(const QByteArray& data, bool& ascii)
     QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), int(data.size()), &state);
     if (state.invalidChars == 0)
         return data;
-    return QTextCodec::codecForName("Windows-1252")->toUnicode(data).toUtf8();
+    return headerCodePage(data).decode(data).toUtf8();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/oda/OdDrawingStructure.h"
 #include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfFiler.h"
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 
@@ -27,7 +28,7 @@ bool knownToR12(const QString& type)
 
 class DxfWriter {
 public:
-    DxfWriter(OdDbDatabase& db, int version, QIODevice* sink) : m_db(db), m_out(version, sink) {}
+    DxfWriter(OdDbDatabase& db, int version, QIODevice* sink) : m_db(db), m_out(version, sink, OdDxfCodePage::of(db)) {}
 
     QByteArray write()
     {
@@ -63,16 +64,15 @@ private:
         section("HEADER");
         m_out.text(9, "$ACADVER");
         m_out.text(1, QStringLiteral("AC%1").arg(m_out.version()));
-        if (!m_out.isR12()) {
-            m_out.text(9, "$DWGCODEPAGE");
-            m_out.text(3, "ANSI_1252");
-        }
+        m_out.text(9, "$DWGCODEPAGE");
+        m_out.text(3, m_out.codePage().name());
         if (m_out.isR12()) {
             m_out.text(9, "$HANDLING");
             m_out.integer(70, 1);
         }
         m_out.text(9, "$HANDSEED");
-        m_out.handle(5, handseed());
+        m_nextR12Handle = handseed().value();
+        m_out.handle(5, OdDbHandle(m_nextR12Handle + (m_out.isR12() ? r12PolylineHandles() : 0)));
         for (const auto& variable : m_db.header()) {
             if (variable.name == QLatin1String("$ACADVER") || variable.name == QLatin1String("$HANDSEED")
                 || variable.name == QLatin1String("$DWGCODEPAGE") || variable.name == QLatin1String("$HANDLING"))
@@ -89,6 +89,19 @@ private:
         for (const auto& stub : m_db.stubsRaw())
             highest = std::max(highest, stub.handle.value());
         return OdDbHandle(std::max(highest + 1, m_db.handseed().value()));
+    }
+
+    // R12 writes a lightweight polyline as POLYLINE, VERTEX ..., SEQEND: the vertices
+    // and the SEQEND take handles above the drawing's own, counted before the header.
+    uint64_t r12PolylineHandles() const
+    {
+        uint64_t count = 0;
+        auto* blocks = static_cast<OdDbSymbolTable*>(m_db.getBlockTableId().stub()->object);
+        for (const auto& blockId : blocks->recordIds())
+            for (const auto& id : static_cast<OdDbBlockTableRecord*>(blockId.stub()->object)->entityIds())
+                if (auto* polyline = dynamic_cast<const OdDbPolyline*>(id.stub()->object))
+                    count += polyline->vertices().size() + 1;
+        return count;
     }
 
     // Type, handle, application groups, owner; then the object's own fields and XData.
@@ -240,12 +253,14 @@ private:
         m_out.integer(70, polyline.isClosed() ? 1 : 0);
         for (const auto& v : polyline.vertices()) {
             m_out.text(0, "VERTEX");
+            m_out.handle(5, OdDbHandle(m_nextR12Handle++));
             m_out.layerName(8, polyline.layer());
             m_out.point(10, {v.x, v.y, polyline.elevation()});
             if (v.bulge != 0)
                 m_out.real(42, v.bulge);
         }
         m_out.text(0, "SEQEND");
+        m_out.handle(5, OdDbHandle(m_nextR12Handle++));
         m_out.layerName(8, polyline.layer());
     }
 
@@ -263,6 +278,7 @@ private:
 
     OdDbDatabase& m_db;
     OdDxfOut m_out;
+    uint64_t m_nextR12Handle = 0;
 };
 
 // The number of a version name ("AC1015" -> 1015); throws for names of no DXF version.
@@ -287,9 +303,14 @@ void odWriteDrawing(OdDbDatabase& database, const QString& path, const QString& 
 {
     const int number = versionNumber(version);
     if (odIsDwgFile(path))
-        throw OdError(eDwgReadOnly, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
+        throw OdError(eDwgNotSupported, QStringLiteral("%1: a DWG drawing is read-only: DWG cannot be written on this platform; "
                                                    "save a copy with _SAVEAS to a .dxf path").arg(path));
     odEnsureDrawingStructure(database);
+    // Read-only is the owner's write bit: a process that could write anyway (root)
+    // must not, and the replacement would not keep the bits.
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+        throw OdError(eFileWriteError, QStringLiteral("%1: cannot write: the file is read-only").arg(path));
     // written as it is made; the file is replaced only when all of it is written
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

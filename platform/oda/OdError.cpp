@@ -14,13 +14,12 @@ QString defaultDescription(OdResult code)
     case eInvalidInput: return QStringLiteral("Invalid input");
     case eFileNotFound: return QStringLiteral("File not found");
     case eCantOpenFile: return QStringLiteral("Cannot open file");
-    case eDwgNotSupported: return QStringLiteral("DWG file cannot be read");
+    case eDwgNotSupported: return QStringLiteral("DWG files are not supported");
     case eBadDxfSequence: return QStringLiteral("Malformed DXF");
     case eFileWriteError: return QStringLiteral("File write error");
     case eDuplicateRecordName: return QStringLiteral("Duplicate record name");
     case eNotInDatabase: return QStringLiteral("Object not in a database");
     case eInvalidOwnerObject: return QStringLiteral("Invalid owner object");
-    case eDwgReadOnly: return QStringLiteral("DWG files are read-only");
     }
     return QStringLiteral("Unknown error");
 }

@@ -15,13 +15,12 @@ enum OdResult {
     eInvalidInput,
     eFileNotFound,
     eCantOpenFile,
-    eDwgNotSupported,   // a DWG binary file that cannot be read here (no converter, or a drawing it cannot read)
+    eDwgNotSupported,   // a DWG binary file: this database reads and writes DXF only
     eBadDxfSequence,    // malformed DXF; the description names file and line
     eFileWriteError,
     eDuplicateRecordName,   // a table already has a record of that name
     eNotInDatabase,         // the operation needs a database-resident object
     eInvalidOwnerObject,
-    eDwgReadOnly,           // a DWG file is never written: DWG is read only, through a converter
 };
 
 class OdError : public std::exception {

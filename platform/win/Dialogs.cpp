@@ -17,6 +17,8 @@
 #include <deque>
 #include <optional>
 
+#include "platform/win/UsablePath.h"
+
 namespace win {
 namespace {
 
@@ -382,7 +384,8 @@ std::optional<QString> pickPath(const char* kind, const QString& caption, const 
         return std::nullopt;
     QString answer;
     const Source source = nextAnswer(answer, QStringLiteral("Path (or cancel): "), headless);
-    const bool answered = source != Source::None && !isWord(answer, "cancel");
+    // A path the file system cannot be given as it stands is no choice.
+    const bool answered = source != Source::None && !isWord(answer, "cancel") && IsUsablePath(answer);
     const QString path = answered ? answer.trimmed() : QString();
     if (source == Source::None)
         ++tally().unanswered;

@@ -6,22 +6,27 @@
 #include <QStandardPaths>
 
 #include "platform/win/Folders.h"
+#include "platform/win/UsablePath.h"
 
 namespace win {
 
 bool FileExists(const QString& path)
 {
+    if (!IsUsablePath(path))
+        return false;
     const QFileInfo info(ToNativePath(path));
     return info.exists() && !info.isDir();
 }
 
 bool DirectoryExists(const QString& path)
 {
-    return QFileInfo(ToNativePath(path)).isDir();
+    return IsUsablePath(path) && QFileInfo(ToNativePath(path)).isDir();
 }
 
 bool IsReadOnly(const QString& path)
 {
+    if (!IsUsablePath(path))
+        return false;
     const QFileInfo info(ToNativePath(path));
     return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
 }
@@ -35,6 +40,8 @@ bool DeleteFile(const QString& path)
 
 bool MoveFile(const QString& from, const QString& to)
 {
+    if (!IsUsablePath(from) || !IsUsablePath(to))
+        return false;
     const QString source = ToNativePath(from);
     const QString target = ToNativePath(to);
     if (!QFileInfo::exists(source) || QFileInfo::exists(target))
@@ -44,6 +51,8 @@ bool MoveFile(const QString& from, const QString& to)
 
 bool CreateDirectory(const QString& path)
 {
+    if (!IsUsablePath(path))
+        return false;
     const QString native = ToNativePath(path);
     if (QFileInfo::exists(native))
         return false;
@@ -63,6 +72,8 @@ bool MoveToRecycleBin(const QString& path)
     // itself; without it, it moves the file to "files/" under the current folder
     // and reports success. So the data folder is made first, and a move that did
     // not land in a trash is undone and reported as a failure.
+    if (!IsUsablePath(path))
+        return false;
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     const QString native = ToNativePath(path);
     QString inTrash;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/win/Folders.h"
+#include "platform/win/UsablePath.h"
 
 namespace win {
 
@@ -46,6 +47,8 @@ bool WildcardMatch(const QString& mask, const QString& name)
 
 FindFile::FindFile(const QString& pathWithMask)
 {
+    if (!IsUsablePath(pathWithMask))
+        return;
     const QString native = ToNativePath(pathWithMask);
     const int slash = native.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : native.left(slash));
@@ -67,6 +70,8 @@ FindFile::FindFile(const QString& pathWithMask)
             entry.attributes |= FIND_ATTRIBUTE_DIRECTORY;
         if (!(info.permissions() & QFileDevice::WriteOwner))
             entry.attributes |= FIND_ATTRIBUTE_READONLY;
+        if (info.isSymLink())
+            entry.attributes |= FIND_ATTRIBUTE_REPARSE_POINT;
         entry.size = info.isDir() ? 0 : info.size();
         m_entries.append(entry);
     }

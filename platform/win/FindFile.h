@@ -11,6 +11,7 @@ namespace win {
 enum FindAttribute : unsigned {
     FIND_ATTRIBUTE_READONLY = 0x01,
     FIND_ATTRIBUTE_DIRECTORY = 0x10,
+    FIND_ATTRIBUTE_REPARSE_POINT = 0x400,   // a symbolic link
 };
 
 struct FindData {
@@ -19,6 +20,7 @@ struct FindData {
     qint64 size = 0;
     bool isDirectory() const { return attributes & FIND_ATTRIBUTE_DIRECTORY; }
     bool isReadOnly() const { return attributes & FIND_ATTRIBUTE_READONLY; }
+    bool isLink() const { return attributes & FIND_ATTRIBUTE_REPARSE_POINT; }
 };
 
 class FindFile {

@@ -3,7 +3,10 @@
 // way all rules report a finding (a line printed at once and kept in order).
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "platform/host/CheckReport.h"
+#include "src/audit/FindingTarget.h"
 #include "src/audit/RuleTable.h"
 
 class RunContext;
@@ -29,12 +32,16 @@ public:
     // The rule reads the project database (catalogue, wires, cables).
     bool NeedsDatabase() const;
 
-    // A finding located by a subject "local#page#position" (see FindingSubject).
-    void Report(int message, const QString& subject, const QString& severity);
+    // A finding located by a subject "local#page#position" (see FindingSubject),
+    // about the objects of the target.
+    void Report(int message, const QString& subject, const QString& severity, const FindingTarget& target);
     // A finding whose message has its "%s" replaced by value.
-    void ReportValue(int message, const QString& severity, const QString& value);
+    void ReportValue(int message, const QString& severity, const QString& value, const FindingTarget& target);
     QString LastFinding() const;
     const QStringList& Findings() const { return m_findings; }
+    // One record per finding line, in the same order; filed as neither error nor
+    // warning until the checker files them.
+    const std::vector<host::CheckFinding>& FindingRecords() const { return m_records; }
 
 protected:
     const RuleDefinition& definition() const { return m_definition; }
@@ -42,9 +49,10 @@ protected:
 
 private:
     QString lineStart(int message, const QString& severity);
-    void append(const QString& line);
+    void append(const QString& line, const FindingTarget& target, std::optional<host::FindingPlace> place);
 
     const RuleDefinition& m_definition;
     RunContext& m_context;
     QStringList m_findings;
+    std::vector<host::CheckFinding> m_records;
 };

@@ -182,22 +182,28 @@ void CCRegraCompOverlay::Check()
         grids.emplace_back(cellSize, components);
 
     std::vector<int> seenAt(placed.size(), -1);
+    std::vector<int> overlapping;
     for (int index = 0; index < static_cast<int>(placed.size()); ++index) {
         const PlacedComponent& component = placed[static_cast<size_t>(index)];
         LayerGrid& layerGrid = grids[static_cast<size_t>(component.layer)];
-        int overlapping = 0;
+        overlapping.clear();
         layerGrid.forEachCandidate(component.box, [&](int earlier) {
             if (seenAt[static_cast<size_t>(earlier)] == index)
                 return;
             seenAt[static_cast<size_t>(earlier)] = index;
             if (overlap(placed[static_cast<size_t>(earlier)].box, component.box))
-                ++overlapping;
+                overlapping.push_back(earlier);
         });
         layerGrid.insert(index, component.box);
-        if (overlapping > 0) {
-            const QString subject = FindingSubject(*component.id.openObjectAs<OdDbBlockReference>(), context());
-            for (int finding = 0; finding < overlapping; ++finding)
-                Report(definition().message, subject, Severity());
+        if (overlapping.empty())
+            continue;
+        // One finding per earlier component, in drawing order, about the pair.
+        std::sort(overlapping.begin(), overlapping.end());
+        const OdDbBlockReferencePtr reference = component.id.openObjectAs<OdDbBlockReference>();
+        const QString subject = FindingSubject(*reference, context());
+        for (const int earlier : overlapping) {
+            FindingTarget target = TargetAt(*reference);
+            Report(definition().message, subject, Severity(), target.also(placed[static_cast<size_t>(earlier)].id));
         }
     }
     if (failure)

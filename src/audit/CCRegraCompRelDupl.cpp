@@ -18,9 +18,13 @@ void CCRegraCompRelDupl::Check()
             const auto relation = vx::FindRoleAttribute(*reference, vx::TagRole::Relation);
             if (!relation || !reference->hasXData(vx::app::kVx) || relation->text.isEmpty())
                 return;
-            if (m_seenRelations.contains(relation->text))
-                ReportValue(definition().message, Severity(), relation->text);
-            else
-                m_seenRelations.insert(relation->text);
+            std::vector<OdDbObjectId>& sharing = m_sharingRelation[relation->text];
+            if (!sharing.empty()) {
+                FindingTarget target = TargetOf(reference->objectId());
+                for (const OdDbObjectId& earlier : sharing)
+                    target.also(earlier);
+                ReportValue(definition().message, Severity(), relation->text, target);
+            }
+            sharing.push_back(reference->objectId());
         });
 }

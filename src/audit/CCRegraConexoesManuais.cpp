@@ -76,6 +76,6 @@ void CCRegraConexoesManuais::Check()
         for (const QString& connection : current)
             outOfDate = outOfDate || !storedSet.contains(connection);
         if (outOfDate)
-            ReportValue(definition().message, Severity(), entry.name);
+            ReportValue(definition().message, Severity(), entry.name, TargetOf(entry.id));
     }
 }

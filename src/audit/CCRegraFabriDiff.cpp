@@ -81,13 +81,13 @@ void CCRegraFabriDiff::Check()
                         accessoryManufacturers.append(split.manufacturer);
                 }
                 if (accessoryManufacturers.isEmpty()) {
-                    ReportValue(definition().secondMessage, Severity(), choice);
+                    ReportValue(definition().secondMessage, Severity(), choice, TargetOf(reference->objectId()));
                     return;
                 }
             }
             for (const QString& manufacturer : accessoryManufacturers) {
                 if (manufacturer != componentManufacturer)
-                    ReportValue(definition().message, Severity(), name);
+                    ReportValue(definition().message, Severity(), name, TargetOf(reference->objectId()));
             }
         });
 }

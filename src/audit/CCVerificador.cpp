@@ -35,6 +35,8 @@ bool CCVerificador::Run()
     if (!m_databaseReachable) {
         m_errors << UtilMessage(kErrorLabel) + QStringLiteral(", ") + UtilMessage(kDatabaseRulesSkipped);
         PrintText(u'\n' + m_errors.last());
+        // A finding of the run, not of a rule: no code, no key, no object.
+        host::ReportCheckFinding({0, QString(), true, m_errors.last(), {}, std::nullopt});
     }
 
     const float ruleCount = static_cast<float>(m_rules.size());
@@ -61,6 +63,8 @@ bool CCVerificador::Run()
         }
     }
     m_progress->Close();
+
+    host::ReportCheckEnded({m_cancelled, m_databaseReachable});
 
     PrintText(QStringLiteral("\n"));
     if (m_errors.isEmpty() && m_warnings.isEmpty() && !m_cancelled) {
@@ -90,6 +94,10 @@ void CCVerificador::RunRule(CCRegra& rule)
     if (rule.Severity() == kSeverityIgnore)
         return;
     rule.Run();
-    QStringList& filed = rule.Severity() == kSeverityError ? m_errors : m_warnings;
-    filed.append(rule.Findings());
+    const bool error = rule.Severity() == kSeverityError;
+    (error ? m_errors : m_warnings).append(rule.Findings());
+    for (host::CheckFinding record : rule.FindingRecords()) {
+        record.error = error;
+        host::ReportCheckFinding(record);
+    }
 }

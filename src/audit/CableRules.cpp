@@ -13,6 +13,7 @@
 namespace {
 
 struct Cable {
+    OdDbObjectId id;   // the entry of the cable dictionary
     vx::CatalogueIdentity identity;
     QString name;   // second of the three pieces of the entry's first text item
 };
@@ -41,7 +42,7 @@ void forEachCable(const std::function<void(const Cable&)>& visit)
         const std::optional<QString> identityText = vx::XDataString(object->xDataItems(vx::app::kVxCabo), 1);
         if (!identityText)
             continue;
-        visit({vx::SplitIdentity(*identityText), cableName(*object)});
+        visit({entry.id, vx::SplitIdentity(*identityText), cableName(*object)});
     }
 }
 
@@ -52,7 +53,8 @@ void CCRegraDBCableNotFound::Check()
     forEachCable([&](const Cable& cable) {
         if (!context().cableExists(cable.identity.key, cable.identity.standard))
             ReportValue(definition().message, Severity(),
-                        cable.name + QStringLiteral(" - ") + context().cableTypeDescription(cable.identity.key));
+                        cable.name + QStringLiteral(" - ") + context().cableTypeDescription(cable.identity.key),
+                        TargetOf(cable.id));
     });
 }
 
@@ -63,6 +65,6 @@ void CCRegraNImpCaboLst::Check()
         const QString& standard = cable.identity.standard;
         if (m_exclusions.isNewExclusion(cable.identity, [&] { return context().cableListFlag(key, standard); }))
             ReportValue(definition().message, Severity(),
-                        cable.name + QStringLiteral(" - ") + context().cableListText(key, standard));
+                        cable.name + QStringLiteral(" - ") + context().cableListText(key, standard), TargetOf(cable.id));
     });
 }

@@ -20,7 +20,7 @@ void CCRegraCompExcluidoBD::Check()
             return;
         const vx::CatalogueIdentity identity = vx::SplitIdentity(*identityText);
         if (!context().componentExists(identity.key, identity.standard))
-            ReportValue(definition().message, Severity(), RelationText(*reference));
+            ReportValue(definition().message, Severity(), RelationText(*reference), TargetOf(reference->objectId()));
     });
 }
 
@@ -37,6 +37,6 @@ void CCRegraAcessExcluidoBD::Check()
         if (!standard || !key)
             return;
         if (!context().componentExists(*key, *standard))
-            ReportValue(definition().message, Severity(), RelationText(*reference));
+            ReportValue(definition().message, Severity(), RelationText(*reference), TargetOf(reference->objectId()));
     });
 }

@@ -300,7 +300,8 @@ void CDrawingAudit::CollectRelationsInUse()
 }
 
 // Step 7: a virtual object whose relation a drawn object already holds gets
-// its default relation as a further relation record.
+// its default relation in place of the clashing one, so that the next audit
+// finds no clash.
 void CDrawingAudit::ReplaceClashingVirtualRelations()
 {
     OdDbDictionaryPtr virtualObjects = OpenVirtualObjects(OdDb::kForRead);
@@ -308,30 +309,24 @@ void CDrawingAudit::ReplaceClashingVirtualRelations()
         return;
     for (const OdDbDictionary::Entry& entry : virtualObjects->entries()) {
         OdDbXrecordPtr object = entry.id.openObjectAs<OdDbXrecord>();
-        const OdDbTypedValues items = object->xData(app::kVxAttVirtual);
-        if (items.empty())
+        if (!object->hasXData(app::kVxAttVirtual))
             continue;
         CEListaAtributos attributes;
         ReadVirtualAttributes(*object, attributes);
-        for (size_t i = 1; i < items.size(); ++i) {
-            if (items[i].code() != kXDataStringCode)
+        for (int i = 0; i < attributes.Count(); ++i) {
+            CEAtributo& record = *attributes.At(i);
+            const bool isRelationRecord = std::any_of(std::begin(kTagLanguages), std::end(kTagLanguages),
+                [&](TagLanguage language) { return record.tag == TagFor(TagRole::Relation, language); });
+            if (!isRelationRecord || !m_relationsInUse.contains(record.text))
                 continue;
-            const QString item = items[i].string();
-            const bool isRelationItem = std::any_of(std::begin(kTagLanguages), std::end(kTagLanguages),
-                [&](TagLanguage language) { return item.startsWith(TagFor(TagRole::Relation, language) + kKeySeparator); });
-            if (!isRelationItem)
-                continue;
-            const QString oldValue = SplitVirtualItem(item).value.trimmed();
-            if (!m_relationsInUse.contains(oldValue))
-                continue;
+            const QString oldValue = record.text;
             const QString newValue = DefaultRelation(object->handle());
-            attributes.Add(NewRelationRecord(kPlainRelationTag, QString(), true, newValue));
+            record.text = newValue;
             m_relationByHandle.insert(object->handle().ascii(), newValue);
             if (!object->isWriteEnabled())
                 object->upgradeOpen();
             WriteVirtualAttributes(*object, attributes);
             PrintText(u'\n' + QString(m_replacedMessage).replace(kPlaceholder, oldValue) + newValue);
-            m_relationsInUse.insert(oldValue);
         }
     }
 }

@@ -18,8 +18,8 @@ void CCRegraSemRel::Check()
                 return;
             const auto relation = vx::FindRoleAttribute(*reference, vx::TagRole::Relation);
             if (relation && relation->text.isEmpty())
-                Report(definition().message, FindingSubject(*reference, context()), Severity());
+                Report(definition().message, FindingSubject(*reference, context()), Severity(), TargetAt(*reference));
             else if (!relation && HasElectricalMarks(*reference))
-                Report(definition().secondMessage, FindingSubject(*reference, context()), Severity());
+                Report(definition().secondMessage, FindingSubject(*reference, context()), Severity(), TargetAt(*reference));
         });
 }

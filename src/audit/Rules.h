@@ -3,8 +3,9 @@
 // RelationRule.cpp, TerminalRules.cpp, ComponentCatalogueRules.cpp,
 // CCRegraCompRelDupl.cpp, CCRegraCompOverlay.cpp, CCRegraFabriDiff.cpp,
 // WireRules.cpp, CableRules.cpp, CCRegraConexoesManuais.cpp.
-#include <QSet>
+#include <QHash>
 #include <QString>
+#include <vector>
 
 #include "src/audit/CCRegra.h"
 #include "src/audit/ListExclusions.h"
@@ -29,24 +30,24 @@ VX_RULE_CLASS(CCRegraConexoesManuais)
 
 #undef VX_RULE_CLASS
 
-// Numbers seen so far in the whole drawing.
+// Terminals seen so far in the whole drawing, by number.
 class CCRegraBrnNumDupli : public CCRegra {
 public:
     using CCRegra::CCRegra;
     void Check() override;
 
 private:
-    QSet<QString> m_seenNumbers;
+    QHash<QString, std::vector<OdDbObjectId>> m_withNumber;
 };
 
-// Relations seen so far in the whole drawing.
+// Components seen so far in the whole drawing, by relation.
 class CCRegraCompRelDupl : public CCRegra {
 public:
     using CCRegra::CCRegra;
     void Check() override;
 
 private:
-    QSet<QString> m_seenRelations;
+    QHash<QString, std::vector<OdDbObjectId>> m_sharingRelation;
 };
 
 class CCRegraCompOverlay : public CCRegra {

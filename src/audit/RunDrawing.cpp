@@ -35,7 +35,7 @@ void RunDrawing::gather(OdDbDatabase& database)
             auto identity = identities.constFind(*identityText);
             if (identity == identities.constEnd())
                 identity = identities.insert(*identityText, vx::SplitIdentity(*identityText));
-            m_wires.items.push_back({*identity, vx::XDataString(items, 3).value_or(QString())});
+            m_wires.items.push_back({entity->objectId(), *identity, vx::XDataString(items, 3).value_or(QString())});
         });
     } catch (...) {
         m_blockReferences.failure = m_wires.failure = std::current_exception();

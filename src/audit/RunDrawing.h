@@ -17,6 +17,7 @@ class OdDbDatabase;
 // A model-space lightweight polyline whose RUR_VX_WIRE items 1 and 2 are texts:
 // item 1 its catalogue identity, item 3 its name.
 struct Wire {
+    OdDbObjectId id;
     vx::CatalogueIdentity identity;
     QString nameItem;   // item 3 as stored; most runs never need the name itself
 

@@ -14,9 +14,15 @@ void forEachTerminal(RunContext& context, const std::function<void(const Termina
         context.drawing().forEachTerminal(*database, visit);
 }
 
-QString subjectOf(const Terminal& terminal, RunContext& context)
+// Reports a finding located at the terminal, about it and the other terminals given.
+void reportAt(CCRegra& rule, int message, const Terminal& terminal, RunContext& context,
+              const std::vector<OdDbObjectId>& others = {})
 {
-    return FindingSubject(*terminal.id.openObjectAs<OdDbBlockReference>(), context);
+    const OdDbBlockReferencePtr reference = terminal.id.openObjectAs<OdDbBlockReference>();
+    FindingTarget target = TargetAt(*reference);
+    for (const OdDbObjectId& other : others)
+        target.also(other);
+    rule.Report(message, FindingSubject(*reference, context), rule.Severity(), target);
 }
 
 }  // namespace
@@ -25,7 +31,7 @@ void CCRegraBrnSemAttNum::Check()
 {
     forEachTerminal(context(), [&](const Terminal& terminal) {
         if (!terminal.number && terminal.electrical)
-            Report(definition().message, subjectOf(terminal, context()), Severity());
+            reportAt(*this, definition().message, terminal, context());
     });
 }
 
@@ -33,7 +39,7 @@ void CCRegraBrnSemAttRegua::Check()
 {
     forEachTerminal(context(), [&](const Terminal& terminal) {
         if (!terminal.hasStrip && terminal.electrical)
-            Report(definition().message, subjectOf(terminal, context()), Severity());
+            reportAt(*this, definition().message, terminal, context());
     });
 }
 
@@ -41,7 +47,7 @@ void CCRegraBrnAttVazio::Check()
 {
     forEachTerminal(context(), [&](const Terminal& terminal) {
         if (terminal.number && terminal.number->isEmpty())
-            Report(definition().message, subjectOf(terminal, context()), Severity());
+            reportAt(*this, definition().message, terminal, context());
     });
 }
 
@@ -51,9 +57,9 @@ void CCRegraBrnNumDupli::Check()
     forEachTerminal(context(), [&](const Terminal& terminal) {
         if (!terminal.number || terminal.number->isEmpty())
             return;
-        if (m_seenNumbers.contains(*terminal.number))
-            Report(definition().message, subjectOf(terminal, context()), Severity());
-        else
-            m_seenNumbers.insert(*terminal.number);
+        std::vector<OdDbObjectId>& withNumber = m_withNumber[*terminal.number];
+        if (!withNumber.empty())
+            reportAt(*this, definition().message, terminal, context(), withNumber);
+        withNumber.push_back(terminal.id);
     });
 }

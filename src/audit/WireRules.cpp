@@ -20,7 +20,7 @@ void CCRegraDBWireNotFound::Check()
 {
     forEachWire(context(), [&](const Wire& wire) {
         if (!context().wireExists(wire.identity.key, wire.identity.standard))
-            ReportValue(definition().message, Severity(), wire.name());
+            ReportValue(definition().message, Severity(), wire.name(), TargetOf(wire.id));
     });
 }
 
@@ -30,6 +30,6 @@ void CCRegraNImpFioLst::Check()
         const QString& key = wire.identity.key;
         const QString& standard = wire.identity.standard;
         if (m_exclusions.isNewExclusion(wire.identity, [&] { return context().wireListFlag(key, standard); }))
-            ReportValue(definition().message, Severity(), context().wireListText(key, standard));
+            ReportValue(definition().message, Severity(), context().wireListText(key, standard), TargetOf(wire.id));
     });
 }

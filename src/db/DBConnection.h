@@ -49,7 +49,9 @@ public:
     int QueryInt(const QString& sql, const ParameterList& parameters);
     bool QueryFlag(const QString& sql, const ParameterList& parameters);
 
-    // The next free numeric key of a text key column: max + 1 in the dialect, "1" when empty.
+    // The next free numeric key of a text key column: max + 1 in the dialect, "1" when
+    // empty; "" for a name that is no plain identifier or a failed lock. Take it and
+    // insert with it inside one RunInWriteTransaction.
     QString NextKey(const QString& table, const QString& keyColumn);
 
     // Schema probes; names match ignoring case.

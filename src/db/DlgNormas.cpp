@@ -9,12 +9,15 @@
 #include <QVBoxLayout>
 
 #include "platform/win/Dialogs.h"
+#include "src/db/DBConnection.h"
 #include "src/db/ProjectTables.h"
+#include "src/db/WriteTransaction.h"
 #include "src/settings/Messages.h"
 
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;   // NORM_KEY; empty for a standard added here
+constexpr int kStandardInUse = 272;      // "%d" catalogue components use the standard
 
 QPushButton* button(int message, const char* name, QWidget* parent)
 {
@@ -179,18 +182,32 @@ bool CDlgNormas::ApplyAnswer(QDialog& dialog, const QString& answer)
 bool ApplyStandardChanges(const CDlgNormas& dialog)
 {
     // New standards take their keys before any is deleted, so a key deleted now is
-    // not handed straight to a new standard.
+    // not handed straight to a new standard. A key and its insert are one write
+    // transaction: sessions adding at once never take the same key.
+    CDBConnection& db = CDBConnection::Instance();
     bool allRan = true;
     for (const auto& [key, description] : dialog.Renamed())
         allRan = UpdateStandard(key, description) && allRan;
     for (const QString& description : dialog.Added()) {
-        // Asked before each insert, so each new standard takes the next number.
-        QString key = NextStandardKey().trimmed();
-        if (key.isEmpty())
-            key = QStringLiteral("1");
-        allRan = InsertStandard(key, description) && allRan;
+        allRan = RunInWriteTransaction(db, [&description] {
+            QString key = NextStandardKey().trimmed();
+            if (key.isEmpty())
+                key = QStringLiteral("1");
+            return InsertStandard(key, description);
+        }) && allRan;
     }
-    for (const QString& key : dialog.DeletedKeys())
-        allRan = DeleteStandard(key) && allRan;
+    // A standard the catalogue still uses keeps its key, or a later standard would
+    // take over its components and its library folder. The warning waits for the
+    // user, so it comes after the transaction.
+    for (const QString& key : dialog.DeletedKeys()) {
+        int users = 0;
+        allRan = RunInWriteTransaction(db, [&key, &users] {
+            users = StandardUseCount(key);
+            return users == 0 && DeleteStandard(key);
+        }) && allRan;
+        if (users > 0)
+            win::MessageBox(UtilMessage(kStandardInUse).replace(QLatin1String("%d"), QString::number(users)),
+                            dialog.windowTitle(), win::MB_OK | win::MB_ICONWARNING);
+    }
     return allRan;
 }

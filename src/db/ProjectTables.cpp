@@ -3,7 +3,6 @@
 #include "platform/ado/Recordset.h"
 #include "src/db/DBConnection.h"
 #include "src/db/Query.h"
-#include "src/db/SqlDialect.h"
 
 QString GroupName(int groupKey, int language)
 {
@@ -49,6 +48,13 @@ bool UpdateStandard(const QString& key, const QString& description)
 
 QString NextStandardKey()
 {
-    return CDBConnection::Instance().QueryString(
-        LargestNumberQuery(QStringLiteral("BDNORMAS"), QStringLiteral("NORM_KEY"), QStringLiteral("+1")));
+    return CDBConnection::Instance().NextKey(QStringLiteral("BDNORMAS"), QStringLiteral("NORM_KEY"));
+}
+
+int StandardUseCount(const QString& key)
+{
+    CDBConnection& db = CDBConnection::Instance();
+    if (!db.TableExists(QStringLiteral("BDVX")))
+        return 0;
+    return db.QueryInt(QStringLiteral("select count(*) from BDVX where VX_KEY_NOR = ?"), {key});
 }

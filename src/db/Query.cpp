@@ -313,5 +313,11 @@ QString CDBConnection::NextKey(const QString& table, const QString& keyColumn)
 {
     if (!IsPlainIdentifier(table) || !IsPlainIdentifier(keyColumn))
         return {};
+    // Inside a write transaction, a server that does not exclude other writers by
+    // the transaction itself has the table locked until the commit, so no other
+    // session reads the same largest key before this one's insert.
+    const QString lock = QString::fromLatin1(CurrentDialect().lockForNextKey);
+    if (!lock.isEmpty() && connection_ && connection_->InWrite() && !Execute(lock.arg(table), false))
+        return {};
     return QString::asprintf("%d", DecimalNumber(QueryString(LargestNumberQuery(table, keyColumn))) + 1);
 }

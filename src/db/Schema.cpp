@@ -1,11 +1,13 @@
 #include "src/db/Schema.h"
 
+#include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
 #include "src/db/DBConnection.h"
 #include "src/db/ProjectTables.h"
 #include "src/db/Query.h"
 #include "src/db/SqlDialect.h"
+#include "src/db/WriteTransaction.h"
 #include "src/settings/Settings.h"
 
 #include <QThread>
@@ -185,5 +187,18 @@ private:
 
 void UpgradeSchema(CDBConnection& db)
 {
-    Upgrade(db).run();
+    const QString lock = QString::fromLatin1(CurrentDialect().lockForUpgrade);
+    const bool inWrite = db.Connection() && db.Connection()->InWrite();   // already one transaction
+    if (lock.isEmpty() || inWrite) {
+        Upgrade(db).run();
+        return;
+    }
+    // The server's DDL is transactional: other sessions see the whole upgrade, the
+    // migrated project structure with it, or none of it; never a table still empty.
+    RunInWriteTransaction(db, [&db, &lock] {
+        if (!db.Execute(lock, false))
+            return false;
+        Upgrade(db).run();
+        return true;
+    });
 }

@@ -97,16 +97,17 @@ QString postgresTableDefinition(const QString& createStatement)
 }  // namespace
 
 const SqlDialect kAccessDialect{
-    "Access", "char", "max(val(%1))", "ALTER TABLE %1 ALTER COLUMN %2 %3(%4) NULL", "", asWritten, accessColumnType};
+    "Access", "char", "max(val(%1))", "ALTER TABLE %1 ALTER COLUMN %2 %3(%4) NULL", "", "", asWritten, accessColumnType};
 
 const SqlDialect kSqlServerDialect{"SQL Server", "varchar", "max(convert(INT,%1))", "ALTER TABLE %1 ALTER COLUMN %2 %3(%4) NULL",
-                                   "", asWritten, sqlServerColumnType};
+                                   "", "", asWritten, sqlServerColumnType};
 
 // The number at the start of the text, as the others read it; a text without one counts as none.
 const SqlDialect kPostgresDialect{
     "PostgreSQL", "varchar", "max(CAST(substring(%1 from '^\\s*([+-]?[0-9]{1,9})') AS INTEGER))",
     "ALTER TABLE %1 ALTER COLUMN %2 TYPE %3(%4), ALTER COLUMN %2 DROP NOT NULL",
-    "LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE", postgresTableDefinition, postgresColumnType};
+    "LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE", "SELECT pg_advisory_xact_lock(2202)", postgresTableDefinition,
+    postgresColumnType};
 
 const SqlDialect& DialectOfKind(const QString& kind)
 {
@@ -122,8 +123,8 @@ const SqlDialect& CurrentDialect()
     return DialectOfKind(GetDatabase());
 }
 
-QString LargestNumberQuery(const QString& table, const QString& column, const QString& tail)
+QString LargestNumberQuery(const QString& table, const QString& column)
 {
-    return QStringLiteral("select ") + QString::fromLatin1(CurrentDialect().largestNumber).arg(column) + tail
+    return QStringLiteral("select ") + QString::fromLatin1(CurrentDialect().largestNumber).arg(column)
         + QStringLiteral(" from ") + table;
 }

@@ -18,6 +18,10 @@ struct SqlDialect {
     // them; empty where the transaction itself already excludes other writers.
     // %1 is the table.
     const char* lockForNextKey;
+    // Taken first in the transaction of a schema upgrade, so sessions that meet a
+    // missing table at once upgrade one after the other, the later ones finding
+    // everything done; empty where the upgrade runs without a transaction.
+    const char* lockForUpgrade;
     // The CREATE TABLE text of the project's tables in this dialect: the texts are
     // written with CHAR(n) and BIT, which PostgreSQL would pad with blanks or
     // refuse the values 0 and 1 for.
@@ -36,5 +40,5 @@ const SqlDialect& DialectOfKind(const QString& kind);
 // The dialect of the configured database.
 const SqlDialect& CurrentDialect();
 
-// "select max(<largest number of column>)<tail> from table".
-QString LargestNumberQuery(const QString& table, const QString& column, const QString& tail = QString());
+// "select max(<largest number of column>) from table".
+QString LargestNumberQuery(const QString& table, const QString& column);

@@ -43,7 +43,7 @@ std::optional<QString> ComponentKey(const OdDbObject& object)
 
 int ComponentIndex(const OdDbObject& object)
 {
-    const OdDbTypedValue* item = XDataItem(object.xData(app::kLemagOrc), 3);
+    const OdDbTypedValue* item = XDataItem(object.xDataItems(app::kLemagOrc), 3);
     if (!item || item->code() != kXDataInteger16Code)
         return 0;
     return static_cast<int16_t>(item->integer());

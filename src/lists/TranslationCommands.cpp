@@ -105,18 +105,19 @@ int vxtraduzimp()
     if (folder.isEmpty())
         return returnNothing(arguments);
 
-    std::vector<vx::blocoTraducao> table;
+    // Without a table there is nothing to apply: a cancelled dialog leaves every
+    // drawing as it is, unwritten.
     QString path;
-    if (ShowFileDialog(path, true, kTableFilter, QString(), QString()) == RTNORM) {
-        path = singleBackslashes(path);
-        QFile file(win::ToNativePath(path));
-        if (!file.open(QIODevice::ReadOnly)) {
-            // Nothing is rewritten after a table that could not be read.
-            report(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
-            return returnNothing(arguments);
-        }
-        table = vx::ParseTranslationTable(file.readAll());
+    if (ShowFileDialog(path, true, kTableFilter, QString(), QString()) != RTNORM)
+        return returnNothing(arguments);
+    path = singleBackslashes(path);
+    QFile file(win::ToNativePath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Nothing is rewritten after a table that could not be read.
+        report(QStringLiteral("%1: cannot read: %2").arg(path, file.errorString()));
+        return returnNothing(arguments);
     }
+    const std::vector<vx::blocoTraducao> table = vx::ParseTranslationTable(file.readAll());
 
     forEachDrawing(folder, [&](const QString& drawing, OdDbDatabase& database) {
         vx::ApplyTranslation(database, table);

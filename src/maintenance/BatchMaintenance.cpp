@@ -6,6 +6,7 @@
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbTextStyleTableRecord.h"
 #include "platform/win/Dialogs.h"
+#include "platform/win/Files.h"
 #include "platform/win/FindFile.h"
 #include "platform/win/Folders.h"
 #include "platform/win/Process.h"
@@ -24,6 +25,7 @@ const QString kBatchSaveVersion = QStringLiteral("AC1032");
 namespace {
 
 const QString kSeparator = QStringLiteral("\\");
+constexpr int kReadOnlyDrawingMessage = 284;
 
 // "C:\lib\" and "/lib/" walk as "C:\lib" and "/lib", so paths hold one separator.
 QString withoutTrailingSeparator(QString folder)
@@ -44,9 +46,10 @@ void treeWalk(const QString& folder, QStringList& drawings)
         const win::FindData& entry = find.data();
         if (isDotEntry(entry.name))
             continue;
-        if (entry.isDirectory())
-            treeWalk(folder + kSeparator + entry.name, drawings);
-        else if (entry.name.endsWith(QLatin1String(".dwg")))
+        if (entry.isDirectory()) {
+            if (!entry.isLink())
+                treeWalk(folder + kSeparator + entry.name, drawings);
+        } else if (entry.name.endsWith(QLatin1String(".dwg")))
             drawings << folder + kSeparator + entry.name;
     }
 }
@@ -57,7 +60,7 @@ void listingWalk(const QString& folder, QStringList& drawings)
         if (!find.data().isDirectory())
             drawings << folder + kSeparator + find.data().name;
     for (win::FindFile find(folder + kSeparator + QStringLiteral("*")); find.found(); find.next())
-        if (find.data().isDirectory() && !isDotEntry(find.data().name))
+        if (find.data().isDirectory() && !find.data().isLink() && !isDotEntry(find.data().name))
             listingWalk(folder + kSeparator + find.data().name, drawings);
 }
 
@@ -73,6 +76,8 @@ int rewriteLibraryAndRestart(const std::function<void(OdDbDatabase&)>& change)
     const HandlerArguments arguments;  // takes none; the chain is released
     const QString folder = GetVariableText(QStringLiteral("*DIRETORIO_REDE*"), QString());
     for (const QString& path : TreeDrawingWalk(folder)) {
+        if (SkipReadOnlyDrawing(path))
+            continue;
         try {
             RewriteDrawing(path, change);
             PrintText(QStringLiteral("\nSAVE FILE SUCESS!\n"));
@@ -121,6 +126,14 @@ QStringList ListingDrawingWalk(const QString& folder)
     if (const QString root = withoutTrailingSeparator(folder); !root.isEmpty())
         listingWalk(root, drawings);
     return drawings;
+}
+
+bool SkipReadOnlyDrawing(const QString& path)
+{
+    if (!win::IsReadOnly(path))
+        return false;
+    PrintText(QStringLiteral("\n") + UtilMessage(kReadOnlyDrawingMessage).replace(QLatin1String("%s"), path));
+    return true;
 }
 
 void RewriteDrawing(const QString& path, const std::function<void(OdDbDatabase&)>& change)
@@ -178,10 +191,12 @@ int vxUpdateDWGVersion()
     const QString folder = win::BrowseForFolder(QStringLiteral("Selecione a pasta: "));
     if (!folder.isEmpty()) {
         for (const QString& path : vx::FlatDrawingWalk(folder)) {
+            if (vx::SkipReadOnlyDrawing(path))
+                continue;
             // A drawing that cannot be read or written is named and left as it was.
             try {
                 vx::RewriteDrawing(path);
-                PrintText(QStringLiteral("\n") + path);
+                PrintText(QStringLiteral("\n") + win::ToNativePath(path));
             } catch (const std::exception& error) {
                 PrintText(QStringLiteral("\n") + vx::errorText(error));
             }
@@ -205,7 +220,9 @@ int vxFixBlocks()
     int message = 233;
     try {
         for (const QString& path : vx::ListingDrawingWalk(GetNetworkVX())) {
-            PrintText(QStringLiteral("\n") + path + QStringLiteral("\n"));
+            if (vx::SkipReadOnlyDrawing(path))
+                continue;
+            PrintText(QStringLiteral("\n") + win::ToNativePath(path) + QStringLiteral("\n"));
             vx::FixDrawingBlocks(path);
         }
     } catch (const std::exception& error) {

@@ -12,6 +12,8 @@ namespace vx {
 
 // Folder walks. Paths are built as folder + "\" + name.
 // An empty folder yields nothing; a separator ending the folder is dropped.
+// Links to folders are not followed: a link to a folder above would walk the
+// same drawings again and again.
 // Flat: the folder only; names ending in ".dwg" whatever their case.
 QStringList FlatDrawingWalk(const QString& folder);
 // Tree: the folder and all its subfolders, depth first, each subfolder walked
@@ -19,6 +21,11 @@ QStringList FlatDrawingWalk(const QString& folder);
 QStringList TreeDrawingWalk(const QString& folder);
 // Listing: the folder's "*.dwg" entries, then each subfolder's listing in turn.
 QStringList ListingDrawingWalk(const QString& folder);
+
+// True, after printing message 284 with the path, when the drawing is
+// read-only: no batch rewrites it. Read-only means the owner may not write it,
+// whoever runs the batch (the superuser could).
+bool SkipReadOnlyDrawing(const QString& path);
 
 // The format every batch rewrite writes (2018 drawing format).
 extern const QString kBatchSaveVersion;

@@ -27,6 +27,8 @@ namespace {
 
 const QString kSeparatorLine = QString(93, QLatin1Char('-'));
 
+enum SummaryMessage { kRepairedCount = 33, kFinished = 34, kSummaryHeading = 283 };
+
 bool isDrawingName(const QString& name)
 {
     const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -38,7 +40,7 @@ void fixerWalk(const QString& folder, bool includeSubfolders, QStringList& drawi
     for (win::FindFile find(folder + QStringLiteral("\\*.*")); find.found(); find.next()) {
         const win::FindData& entry = find.data();
         if (entry.isDirectory()) {
-            if (includeSubfolders && entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
+            if (includeSubfolders && !entry.isLink() && entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
                 fixerWalk(folder + QLatin1Char('\\') + entry.name, includeSubfolders, drawings);
         } else if (isDrawingName(entry.name)) {
             drawings << folder + QLatin1Char('\\') + entry.name;
@@ -108,13 +110,15 @@ int RunBlockFixer(const BlockFixerJob& job)
 {
     QFile file(win::ToNativePath(job.logPath));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        PrintText(QStringLiteral("\n%1: %2\n").arg(job.logPath, file.errorString()));
+        PrintText(QStringLiteral("\n%1: %2\n").arg(win::ToNativePath(job.logPath), file.errorString()));
         return -1;
     }
     QTextStream log(&file);
     log.setCodec("UTF-8");
     int repaired = 0;
     for (const QString& path : BlockFixerWalk(job.folder, job.includeSubfolders)) {
+        if (SkipReadOnlyDrawing(path))
+            continue;
         try {
             if (fixDrawing(path, log))
                 ++repaired;
@@ -125,7 +129,7 @@ int RunBlockFixer(const BlockFixerJob& job)
     }
     const QString count = QString::number(repaired);
     QString summary;
-    for (int number : {24, 33, 34})
+    for (int number : {kSummaryHeading, kRepairedCount, kFinished})
         summary += UtilMessage(number).replace(QLatin1String("%d"), count) + QLatin1Char('\n');
     log << summary;
     log.flush();

@@ -18,11 +18,12 @@ struct BlockFixerJob {
 };
 
 // Files under folder ("\" built paths) whose extension holds ".dwg", case as
-// written; subfolders only when asked. An empty folder yields nothing; a
-// separator ending the folder is dropped.
+// written; subfolders only when asked, links to folders never. An empty folder
+// yields nothing; a separator ending the folder is dropped.
 QStringList BlockFixerWalk(const QString& folder, bool includeSubfolders);
 
-// Runs the job: appends to the log and prints the summary. Returns the number of
+// Runs the job, read-only drawings left out (and named): appends to the log
+// and prints the summary. Returns the number of
 // repaired drawings, or -1 (after printing why) when the log cannot be opened.
 int RunBlockFixer(const BlockFixerJob& job);
 

@@ -2,24 +2,32 @@
 
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbEntity.h"
 #include "platform/oda/OdDbPoint.h"
 #include "platform/win/FindFile.h"
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
 
+#include <bitset>
+
 namespace vx {
 
-bool EraseByHandle(OdDbDatabase& database, const QString& handleText)
+EraseOutcome EraseEntityByHandle(OdDbDatabase& database, const QString& handleText)
 {
     const OdDbObjectId id = database.getOdDbObjectId(OdDbHandle(handleText));
     if (id.isNull() || id.isErased())
-        return false;
+        return EraseOutcome::NoObject;
     try {
-        id.openObject(OdDb::kForWrite)->erase();
+        OdDbObjectPtr object = id.openObject();
+        // Erasing a space's record or a table record leaves a drawing no reader opens.
+        if (!object.cast<OdDbEntity>() || !object->ownerId().tryOpenObjectAs<OdDbBlockTableRecord>())
+            return EraseOutcome::NotAnEntity;
+        object->upgradeOpen();
+        object->erase();
     } catch (const OdError&) {
-        return false;
+        return EraseOutcome::NoObject;
     }
-    return true;
+    return EraseOutcome::Erased;
 }
 
 int EraseExtraMarkerPoints(OdDbDatabase& database)
@@ -49,19 +57,19 @@ QStringList SplitAtAnyOf(QString text, QString separators)
     text.replace(escapedFormFeed, QString(QChar(u'\f')));
     separators.replace(escapedFormFeed, QString(QChar(u'\f')));
 
+    std::bitset<0x10000> isSeparator;   // one bit per UTF-16 code unit
+    for (const QChar c : std::as_const(separators))
+        isSeparator.set(c.unicode());
+
     QStringList pieces;
-    QString piece;
-    for (const QChar c : text) {
-        if (separators.contains(c)) {
-            if (!piece.isEmpty())
-                pieces.append(piece);
-            piece.clear();
-        } else {
-            piece.append(c);
-        }
+    qsizetype pieceStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator.test(text.at(i).unicode()))
+            continue;
+        if (i > pieceStart)
+            pieces.append(text.mid(pieceStart, i - pieceStart));
+        pieceStart = i + 1;
     }
-    if (!piece.isEmpty())
-        pieces.append(piece);
     return pieces;
 }
 
@@ -77,8 +85,10 @@ int vxEntdel()
     QString handleText;
     const bool hasHandle = GetStringArg(handleText);
     if (hasHandle) {
-        if (OdDbDatabase* database = CurrentDatabase())
-            vx::EraseByHandle(*database, handleText);
+        OdDbDatabase* database = CurrentDatabase();
+        if (database && vx::EraseEntityByHandle(*database, handleText) == vx::EraseOutcome::NotAnEntity)
+            PrintText(QStringLiteral("\nvxEntdel: %1 is not an entity of a drawing space or block; nothing erased.\n")
+                          .arg(handleText));
     }
     if (CFxFunctionServices* services = ActiveFunctionServices())
         services->returnNothing();

@@ -1,5 +1,7 @@
 #include "src/maintenance/ExplodeBlockLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/oda/OdDbAttribute.h"
@@ -7,13 +9,38 @@
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
 #include "src/model/PlainText.h"
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
+#include "src/settings/Messages.h"
 
 namespace vx {
 
 namespace {
+
+enum ExplodeMessage { kOnLockedLayer = 285, kNotUniform = 286, kNotPlaceable = 287 };
+
+bool isOnLockedLayer(const OdDbEntity& entity)
+{
+    const OdDbObjectId layer = entity.layerId();
+    return layer.isValid() && layer.openObjectAs<OdDbLayerTableRecord>()->isLocked();
+}
+
+bool isUniformlyScaled(const OdDbBlockReference& reference)
+{
+    const OdGeScale3d scale = reference.scaleFactors();
+    return std::abs(std::abs(scale.sx) - std::abs(scale.sy)) <= 1e-9 * std::max(std::abs(scale.sx), std::abs(scale.sy));
+}
+
+// What was drawn in the block's colour keeps showing the reference's.
+void takeColourByBlock(OdDbEntity& piece, const OdDbBlockReference& reference)
+{
+    if (piece.colorIndex() != OdDbEntity::kColorByBlock || piece.trueColor() >= 0)
+        return;
+    piece.setColorIndex(reference.colorIndex());
+    piece.setTrueColor(reference.trueColor());
+}
 
 // The reference's pieces, or false when its block holds something that cannot be placed.
 bool piecesOf(const OdDbBlockReference& reference, std::vector<OdDbEntityPtr>& pieces)
@@ -34,7 +61,15 @@ bool piecesOf(const OdDbBlockReference& reference, std::vector<OdDbEntityPtr>& p
         if (!attribute->isInvisible() && attribute->isVisible() && !attribute->textString().isEmpty())
             pieces.push_back(PlainTextLike(*attribute, attribute->textString()));
     }
+    for (const OdDbEntityPtr& piece : pieces)
+        takeColourByBlock(*piece, reference);
     return true;
+}
+
+void printKept(int message, const QStringList& handles)
+{
+    for (const QString& handle : handles)
+        PrintText(QStringLiteral("\n") + UtilMessage(message).replace(QLatin1String("%s"), handle));
 }
 
 }  // namespace
@@ -48,9 +83,18 @@ ExplodeOutcome ExplodeBlockLayer(OdDbDatabase& database, const QString& layer)
         const auto reference = id.openObject().cast<OdDbBlockReference>();
         if (!reference || reference->layer().compare(layer, Qt::CaseInsensitive) != 0)
             continue;
+        const QString handle = reference->handle().ascii();
+        if (isOnLockedLayer(*reference)) {
+            outcome.onLockedLayer << handle;
+            continue;
+        }
+        if (!isUniformlyScaled(*reference)) {
+            outcome.notUniform << handle;
+            continue;
+        }
         std::vector<OdDbEntityPtr> pieces;
         if (!piecesOf(*reference, pieces)) {
-            ++outcome.kept;
+            outcome.notPlaceable << handle;
             continue;
         }
         modelSpace->upgradeOpen();
@@ -68,8 +112,9 @@ ExplodeOutcome ExplodeBlockLayer(OdDbDatabase& database, const QString& layer)
 namespace vxfn {
 
 // (vxExplodeBlockLayer layer): explodes the block references of model space on
-// the layer. T when at least one reference was exploded; nil when the layer has
-// none (or no drawing is open); a drawing error is printed and gives nil.
+// the layer and names each one left whole, with why. T when at least one
+// reference was exploded; nil when none was (or no drawing is open); a drawing
+// error is printed and gives nil.
 int vxExplodeBlockLayer()
 {
     HandlerArguments arguments;
@@ -80,8 +125,13 @@ int vxExplodeBlockLayer()
         return RTERROR;
     bool exploded = false;
     try {
-        if (OdDbDatabase* database = CurrentDatabase())
-            exploded = vx::ExplodeBlockLayer(*database, arguments.textAt(0)).exploded > 0;
+        if (OdDbDatabase* database = CurrentDatabase()) {
+            const vx::ExplodeOutcome outcome = vx::ExplodeBlockLayer(*database, arguments.textAt(0));
+            vx::printKept(vx::kOnLockedLayer, outcome.onLockedLayer);
+            vx::printKept(vx::kNotUniform, outcome.notUniform);
+            vx::printKept(vx::kNotPlaceable, outcome.notPlaceable);
+            exploded = outcome.exploded > 0;
+        }
     } catch (const OdError& error) {
         PrintText(QStringLiteral("\n") + error.description() + QStringLiteral("\n"));
     } catch (const std::exception&) {

@@ -1,10 +1,12 @@
 #include "src/maintenance/LayerExport.h"
 
 #include "platform/host/FxDatabase.h"
+#include "platform/host/FxSystemServices.h"
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 
+#include <QFileInfo>
 #include <array>
 #include <unordered_set>
 
@@ -46,7 +48,32 @@ std::unique_ptr<OdDbDatabase> copyToNewDrawing(const OdDbDatabase& source, const
     return target;
 }
 
+bool isOpenDocumentFile(const QString& canonicalPath)
+{
+    CFxSystemServices* system = GetFxSystemServices();
+    CFxDocumentManager* manager = system ? system->documentManager() : nullptr;
+    for (uint16_t index = 0; manager && index < manager->documentCount(); ++index) {
+        const QString fileName = manager->documentAt(index)->fileName();
+        if (!fileName.isEmpty() && QFileInfo(fileName).canonicalFilePath() == canonicalPath)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+QString ExportTargetRefusal(const QString& path)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return QString();
+    if (isOpenDocumentFile(target.canonicalFilePath()))
+        return QStringLiteral("%1 is the file of an open drawing; the export does not write over it").arg(path);
+    // An empty file holds nothing to lose.
+    if (target.isFile() && target.size() > 0 && !CFxDatabase::IsDxfFile(path))
+        return QStringLiteral("%1 is not a DXF drawing; the export does not write over it").arg(path);
+    return QString();
+}
 
 QString PageBaseLayer(const QString& layer)
 {

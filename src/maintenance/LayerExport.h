@@ -30,6 +30,11 @@ QStringList CompanionLayers(const QString& baseLayer);
 // and so on; "AC1032" for any value outside the table or no value at all.
 QString FormatForSaveFilterIndex(const QVariant& saveFilterIndex);
 
+// Why the export must not write to path (a message naming it), or empty when it
+// may. The export replaces the whole file, so never an open document's own file,
+// nor an existing file that is not a DXF drawing (the project database, a DWG).
+QString ExportTargetRefusal(const QString& path);
+
 // Model-space entities of the job's layers, in drawing order. A block reference
 // whose definition's name begins with "PAGINA" is taken only with withPage.
 OdDbObjectIdArray CollectLayerEntities(const OdDbDatabase& database, const LayerExportJob& job);

@@ -1,6 +1,7 @@
 // (vxexportalayer path layer [withPage]) and (vxexportalayerdxf path layer [withPage]):
 // write one page layer of the working drawing to a file of its own.
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/win/UsablePath.h"
 #include "src/maintenance/LayerExport.h"
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
@@ -19,9 +20,18 @@ vx::LayerExportJob jobFromArguments(int32_t saveType)
     return job;
 }
 
-int exportLayer(int32_t saveType)
+int exportLayer(const QString& functionName, int32_t saveType)
 {
     const vx::LayerExportJob job = jobFromArguments(saveType);
+    CFxFunctionServices* services = ActiveFunctionServices();
+    if (!win::IsUsablePath(job.path))
+        return HandlerArguments().fail(InvalidArgumentsMessage(functionName));
+    if (const QString refusal = vx::ExportTargetRefusal(job.path); !refusal.isEmpty()) {
+        PrintText(QStringLiteral("\n*Error*: ") + functionName + QStringLiteral(": ") + refusal + QStringLiteral("\n"));
+        if (services)
+            services->returnNil();
+        return RTNORM;
+    }
     OdDbDatabase* database = CurrentDatabase();
     if (!job.path.isEmpty() && !job.layer.isEmpty() && database) {
         try {
@@ -32,7 +42,7 @@ int exportLayer(int32_t saveType)
             PrintText(QStringLiteral("\n") + QString::fromLocal8Bit(error.what()) + QStringLiteral("\n"));
         }
     }
-    if (CFxFunctionServices* services = ActiveFunctionServices())
+    if (services)
         services->returnNothing();
     return RTNORM;
 }
@@ -41,7 +51,7 @@ int exportLayer(int32_t saveType)
 
 namespace vxfn {
 
-int vxexportalayer() { return exportLayer(vx::LayerExportJob::kDrawing); }
-int vxexportalayerdxf() { return exportLayer(vx::LayerExportJob::kDxf); }
+int vxexportalayer() { return exportLayer(QStringLiteral("vxexportalayer"), vx::LayerExportJob::kDrawing); }
+int vxexportalayerdxf() { return exportLayer(QStringLiteral("vxexportalayerdxf"), vx::LayerExportJob::kDxf); }
 
 }  // namespace vxfn

@@ -77,10 +77,12 @@ std::optional<EntityBox> blockReferenceExtents(const OdDbBlockReference& referen
         for (const EntityBox& box : boxes)
             builder.addPlaced(box, placement);
     };
-    if (definitionBoxes)
+    if (definitionBoxes) {
         place(definitionBoxes->of(*definition));
-    else
-        place(measureDefinition(*definition, nullptr));
+    } else {
+        DefinitionBoxes boxes;
+        place(boxes.of(*definition));
+    }
     if (includeAttributes) {
         for (const OdDbObjectId& id : reference.attributeIds()) {
             if (std::optional<EntityBox> box = EntityExtents(*id.openObjectAs<OdDbEntity>(), false)) {
@@ -141,11 +143,25 @@ std::unique_ptr<CEAtributo> findAttributeOfTags(std::span<const QString> tags, c
 
 const std::vector<EntityBox>& DefinitionBoxes::of(const OdDbBlockTableRecord& definition)
 {
-    const auto found = m_boxes.find(definition.objectId());
-    if (found != m_boxes.end())
+    static const std::vector<EntityBox> none;
+    if (const auto found = m_boxes.find(definition.objectId()); found != m_boxes.end())
         return found->second;
-    std::vector<EntityBox> boxes = measureDefinition(definition, this);
-    return m_boxes.emplace(definition.objectId(), std::move(boxes)).first->second;
+    // While definitions are measured, innermost first, the only one asked for and not
+    // measured yet is one whose measuring is pending: a reference closing a cycle.
+    if (m_measuring)
+        return none;
+    m_measuring = true;
+    try {
+        m_nesting.visitInnermostFirst(definition.objectId(), [this](const OdDbBlockTableRecord& block) {
+            m_boxes.emplace(block.objectId(), measureDefinition(block, this));
+        });
+    } catch (...) {
+        m_measuring = false;
+        throw;
+    }
+    m_measuring = false;
+    const auto measured = m_boxes.find(definition.objectId());
+    return measured == m_boxes.end() ? none : measured->second;
 }
 
 std::unique_ptr<CEAtributo> FindAttribute(const QString& tag, const OdDbBlockReference& reference, bool withPrompt)

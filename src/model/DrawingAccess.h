@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/oda/OdDbBlockNesting.h"
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
@@ -45,12 +46,16 @@ struct EntityBox {
 // The boxes of the entities of block definitions (attribute definitions left
 // out), in each block's own units, measured once per definition: a walk that
 // measures many references of the same few blocks keeps one for its duration.
+// Each definition is measured once, after the definitions it places; a reference
+// that leads back into a definition being measured (a cycle) adds nothing.
 class DefinitionBoxes {
 public:
     const std::vector<EntityBox>& of(const OdDbBlockTableRecord& definition);
 
 private:
     std::unordered_map<OdDbObjectId, std::vector<EntityBox>> m_boxes;
+    OdDbBlockNesting m_nesting;
+    bool m_measuring = false;
 };
 
 // The entity's box in drawing units; nothing when it has no extents. Circles,

@@ -1,5 +1,6 @@
 // The dialogs, message box and shell open that the add-in's scripts call.
 #include "platform/win/Dialogs.h"
+#include "platform/win/UsablePath.h"
 #include "platform/win/ShellExecute.h"
 #include "src/module/ArgumentItems.h"
 #include "src/module/Convention.h"
@@ -22,7 +23,8 @@ int VX_FileDialog()
 {
     HandlerArguments arguments;
     const std::vector<const resbuf*> items = ArgumentItems(arguments.head());
-    if (items.size() < 4 || items[2]->restype != RTSTR || items[3]->restype != RTSTR) {
+    if (items.size() < 4 || items[2]->restype != RTSTR || items[3]->restype != RTSTR
+        || !win::IsUsablePath(ArgStringAt(items[2], 0))) {
         PrintText(QStringLiteral("\nInvalid Parameters"));
         return 1;
     }

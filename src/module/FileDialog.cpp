@@ -7,6 +7,20 @@
 #include "platform/win/Folders.h"
 #include "src/module/Log.h"
 
+namespace {
+
+// Drawings here are DXF files under either extension, so a pattern for drawings
+// lists both.
+QString withDxfDrawings(QString patterns)
+{
+    const qsizetype at = patterns.indexOf(QLatin1String("*.dwg"), 0, Qt::CaseInsensitive);
+    if (at >= 0 && !patterns.contains(QLatin1String("*.dxf"), Qt::CaseInsensitive))
+        patterns.insert(at + 5, QLatin1String(" *.dxf"));
+    return patterns;
+}
+
+}  // namespace
+
 QString DialogFilter(const QString& filter)
 {
     const QStringList pieces = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
@@ -14,9 +28,9 @@ QString DialogFilter(const QString& filter)
     for (int i = 0; i + 1 < pieces.size(); i += 2) {
         const QString& description = pieces[i];
         if (description.contains(QLatin1Char('(')) && description.contains(QLatin1Char(')')))
-            built += description + QLatin1String(";;");
+            built += withDxfDrawings(description) + QLatin1String(";;");
         else
-            built += description + QLatin1String("( ") + pieces[i + 1] + QLatin1String(" );;");
+            built += description + QLatin1String("( ") + withDxfDrawings(pieces[i + 1]) + QLatin1String(" );;");
     }
     return built;
 }

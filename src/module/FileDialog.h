@@ -5,7 +5,7 @@
 // Turns "description|pattern|description|pattern" into the dialog's filter:
 // "description( pattern );;" per pair, or "description;;" when the description
 // already names its patterns in parentheses. Empty pieces are dropped and an odd
-// last piece is ignored.
+// last piece is ignored. A "*.dwg" pattern also lists "*.dxf".
 QString DialogFilter(const QString& filter);
 
 // Shows the open (open = true) or save file dialog. RTNORM with the chosen path

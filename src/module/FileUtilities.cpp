@@ -8,6 +8,7 @@
 #include "platform/win/Folders.h"
 #include "src/module/Convention.h"
 #include "src/module/Handlers.h"
+#include "src/module/PathArguments.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ namespace vxfn {
 int util_findfile_mask()
 {
     QString mask;
-    if (!GetStringArg(mask))
+    if (!GetPathArg(mask))
         return invalidArguments(QStringLiteral("util_findfile_mask"));
     QStringList names;
     for (win::FindFile find(mask); find.found(); find.next())
@@ -43,7 +44,7 @@ int util_findfile_mask()
 int util_find_dir()
 {
     QString folder;
-    if (!GetStringArg(folder))
+    if (!GetPathArg(folder))
         return invalidArguments(QStringLiteral("util_find_dir"));
     const QDir dir(win::ToNativePath(folder));
     if (!dir.exists())
@@ -58,7 +59,7 @@ int util_find_dir()
 int util_mkdir()
 {
     QString folder;
-    if (!GetStringArg(folder))
+    if (!GetPathArg(folder))
         return invalidArguments(QStringLiteral("util_mkdir"));
     CFxFunctionServices* services = ActiveFunctionServices();
     const bool created = win::CreateDirectory(folder);
@@ -70,7 +71,7 @@ int util_mkdir()
 int util_rmdir()
 {
     QString folder;
-    if (!GetStringArg(folder))
+    if (!GetPathArg(folder))
         return invalidArguments(QStringLiteral("util_rmdir"));
     win::RemoveDirectory(folder);
     return returnT();
@@ -79,7 +80,7 @@ int util_rmdir()
 int util_unlink()
 {
     QString file;
-    if (!GetStringArg(file))
+    if (!GetPathArg(file))
         return invalidArguments(QStringLiteral("util_unlink"));
     win::DeleteFile(file);
     return returnT();
@@ -88,7 +89,7 @@ int util_unlink()
 int util_rename()
 {
     QString from, to;
-    if (!GetTwoStringArgs(from, to))
+    if (!GetTwoPathArgs(from, to))
         return invalidArguments(QStringLiteral("util_rename"));
     win::MoveFile(from, to);
     return returnT();

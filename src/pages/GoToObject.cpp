@@ -12,6 +12,7 @@
 #include "platform/oda/OdDbText.h"
 #include "src/maintenance/LayerCommands.h"
 #include "src/maintenance/LayerExport.h"
+#include "src/model/DrawingAccess.h"
 #include "src/module/Convention.h"
 #include "src/pages/CurrentPage.h"
 
@@ -25,30 +26,46 @@ namespace {
 const QString kLayerZero = QStringLiteral("0");
 
 // Adds the entity's points as placement puts them (identity for model space).
-bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeExtents3d& extents, int depth);
+bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeExtents3d& extents);
 
-bool addBlockExtents(const OdDbBlockReference& reference, const OdGePlacement& placement, OdGeExtents3d& extents,
-                     int depth)
+// The reference's own block is placed entity by entity; a reference inside it counts
+// with the boxes of its block's entities, each block measured once. A drawing may
+// nest blocks thousands deep, place one twice at every level, or let one hold itself.
+bool addBlockExtents(const OdDbBlockReference& reference, const OdGePlacement& placement, OdGeExtents3d& extents)
 {
     bool found = false;
-    // A block that names itself, directly or not, would never end.
-    if (depth < 32) {
-        if (const auto block = reference.blockTableRecord().tryOpenObjectAs<OdDbBlockTableRecord>()) {
-            const OdGePlacement inner = placement.compose(reference.placement());
-            for (const OdDbObjectId& id : block->entityIds()) {
-                if (const auto entity = id.tryOpenObjectAs<OdDbEntity>())
-                    found |= addExtents(*entity, inner, extents, depth + 1);
+    if (const auto block = reference.blockTableRecord().tryOpenObjectAs<OdDbBlockTableRecord>()) {
+        const OdGePlacement inner = placement.compose(reference.placement());
+        DefinitionBoxes boxes;
+        for (const OdDbObjectId& id : block->entityIds()) {
+            const auto entity = id.tryOpenObjectAs<OdDbEntity>();
+            const auto nested = entity.cast<OdDbBlockReference>();
+            if (!nested) {
+                found |= entity && addExtents(*entity, inner, extents);
+                continue;
             }
+            std::optional<EntityBox> box;
+            try {
+                box = EntityExtents(*nested, true, &boxes);
+            } catch (const OdError&) {
+            }
+            if (!box)
+                continue;
+            for (double x : {box->minX, box->maxX}) {
+                for (double y : {box->minY, box->maxY})
+                    extents.addPoint(inner.apply({x, y, 0}));
+            }
+            found = true;
         }
     }
     for (const OdDbObjectId& id : reference.attributeIds()) {
         if (const auto attribute = id.tryOpenObjectAs<OdDbEntity>())
-            found |= addExtents(*attribute, placement, extents, depth + 1);
+            found |= addExtents(*attribute, placement, extents);
     }
     return found;
 }
 
-bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeExtents3d& extents, int depth)
+bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeExtents3d& extents)
 {
     const auto add = [&](const OdGePoint3d& p) { extents.addPoint(placement.apply(p)); };
     const double scale = std::max(std::abs(placement.scale.sx), std::abs(placement.scale.sy));
@@ -60,7 +77,7 @@ bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeEx
     };
 
     if (const auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity))
-        return addBlockExtents(*reference, placement, extents, depth);
+        return addBlockExtents(*reference, placement, extents);
     if (const auto* polyline = dynamic_cast<const OdDbPolyline*>(&entity)) {
         for (unsigned i = 0; i < polyline->numVerts(); ++i)
             add(polyline->getPointAt(i));
@@ -89,30 +106,19 @@ bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeEx
     return false;
 }
 
-// Step 2 of going to an object: the page change its layer asks for.
+// Step 2 of going to an object: the page its layer belongs to (the layer name
+// up to its first "$", compared whole) is made current unless it is current
+// already, and the object's own layer is thawed so that it shows.
 void showPageOf(OdDbDatabase& database, const QString& layer)
 {
-    if (layer == kLayerZero) {
-        ThawLayer(database, kLayerZero);
-        return;
-    }
-    if (!layer.contains(QStringLiteral("FORMATO")) && !layer.contains(QStringLiteral("SELO")) &&
-        !layer.contains(QStringLiteral("DE"))) {
-        SetCurrentPage(database, layer);
-        return;
-    }
-    // A frame, title block or sheet reference: its page is the first layer of that base.
-    const QString base = PageBaseLayer(layer);
-    if (CurrentLayerName(database).startsWith(base))
-        return;
-    const auto layers = database.getLayerTableId().openObjectAs<OdDbLayerTable>();
-    for (const OdDbObjectId& id : layers->recordIds()) {
-        const QString name = id.openObjectAs<OdDbLayerTableRecord>()->getName();
-        if (name.startsWith(base)) {
-            SetCurrentPage(database, name);
-            return;
+    if (layer != kLayerZero) {
+        const QString page = PageBaseLayer(layer);
+        if (PageBaseLayer(CurrentLayerName(database)).compare(page, Qt::CaseInsensitive) != 0) {
+            const bool hasBaseLayer = database.getLayerTableId().openObjectAs<OdDbLayerTable>()->has(page);
+            SetCurrentPage(database, hasBaseLayer ? page : layer);
         }
     }
+    ThawLayer(database, layer);
 }
 
 }  // namespace
@@ -120,7 +126,7 @@ void showPageOf(OdDbDatabase& database, const QString& layer)
 bool PageObjectExtents(const OdDbEntity& entity, OdGeExtents3d& extents)
 {
     OdGeExtents3d found;
-    if (!addExtents(entity, OdGePlacement(), found, 0) || !found.isValidExtents())
+    if (!addExtents(entity, OdGePlacement(), found) || !found.isValidExtents())
         return false;
     extents = found;
     return true;

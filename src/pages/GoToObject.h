@@ -18,8 +18,10 @@ bool PageObjectExtents(const OdDbEntity& entity, OdGeExtents3d& extents);
 // then scaled by factor.
 host::ViewWindow ViewAround(const OdGeExtents3d& extents, double factor);
 
-// Makes the page holding the entity current, tells the Lisp code
-// (setaPaginaCorrente), shows the entity and selects it alone. An id that names
+// Makes the page holding the entity current (the page of its layer, whose
+// name up to the first "$" is the page's base layer) and thaws the entity's
+// layer, tells the Lisp code (setaPaginaCorrente), shows the entity and
+// selects it alone. An id that names
 // no entity, or an entity without extents, zooms to the drawing's extents.
 void GoToObject(OdDbDatabase& database, const OdDbObjectId& id, double factor);
 

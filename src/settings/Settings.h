@@ -26,7 +26,8 @@ void SetSetting(const QString& key, const QString& value);
 QMutex& SettingsLock();
 
 // One typed pair per key. Integers read like _wtoi, reals like wcstod (as float),
-// flags are true only for "1".
+// flags are true only for "1". The folders Location and NetworkVX, when stored
+// relative, are read as folders inside the host program's folder.
 QString GetLocation();        void SetLocation(const QString& value);
 QString GetPlatform();        void SetPlatform(const QString& value);
 QString GetVersionSP();       void SetVersionSP(const QString& value);

@@ -1,8 +1,10 @@
 // The typed accessor of every settings key.
 #include "src/settings/Settings.h"
 
+#include <QDir>
 #include <limits>
 
+#include "platform/win/Folders.h"
 #include "src/settings/PasswordScramble.h"
 
 int SettingToInt(const QString& text)
@@ -54,6 +56,22 @@ QString textOf(int value) { return QString::number(value); }
 QString textOf(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 QString textOf(float value) { return QString::asprintf("%f", static_cast<double>(value)); }
 
+bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+// A folder given relative (no leading separator, no drive) lies in the host
+// program's folder, so that an installation that moves takes its settings along.
+QString resolvedFolder(const QString& folder)
+{
+    const bool absolute = !folder.isEmpty()
+        && (isSeparator(folder.front()) || (folder.size() > 1 && folder.at(1) == u':'));
+    if (folder.isEmpty() || absolute)
+        return folder;
+    QString resolved = QDir::cleanPath(win::HostProgramFolder() + u'/' + win::ToNativePath(folder));
+    if (isSeparator(folder.back()))
+        resolved += u'/';
+    return resolved;
+}
+
 }  // namespace
 
 #define VX_TEXT_SETTING(Name, Key) \
@@ -69,12 +87,16 @@ QString textOf(float value) { return QString::asprintf("%f", static_cast<double>
     bool Get##Name() { return GetSetting(QStringLiteral(Key)) == QLatin1String("1"); } \
     void Set##Name(bool value) { SetSetting(QStringLiteral(Key), textOf(value)); }
 
-VX_TEXT_SETTING(Location, "Location")
+#define VX_FOLDER_SETTING(Name, Key) \
+    QString Get##Name() { return resolvedFolder(GetSetting(QStringLiteral(Key))); } \
+    void Set##Name(const QString& value) { SetSetting(QStringLiteral(Key), value); }
+
+VX_FOLDER_SETTING(Location, "Location")
 VX_TEXT_SETTING(Platform, "Platform")
 VX_TEXT_SETTING(VersionSP, "VersionSP")
 VX_TEXT_SETTING(VersionIN, "VersionIN")
 VX_TEXT_SETTING(VersionVX, "VersionVX")
-VX_TEXT_SETTING(NetworkVX, "NetworkVX")
+VX_FOLDER_SETTING(NetworkVX, "NetworkVX")
 VX_INT_SETTING(PaletteSetState, "PaletteSetState")
 VX_INT_SETTING(LockUpdPalette, "LockUpdPalette")
 VX_TEXT_SETTING(DBName, "DBName")

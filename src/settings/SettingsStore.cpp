@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTextCodec>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -23,15 +25,37 @@ QString fromUtf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-// The whole file parsed; false when it is missing or not XML.
-bool loadSettings(pugi::xml_document& document)
+// The 8-bit encoding the file's XML declaration names (ISO-8859-1, Windows-1252 ...),
+// null for UTF-8, UTF-16 or none: those the parser reads by itself.
+QTextCodec* declaredEightBitCodec(const QByteArray& content)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\s*<\?xml[^>]*\bencoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(content.left(200)));
+    if (!match.hasMatch())
+        return nullptr;
+    QTextCodec* codec = QTextCodec::codecForName(match.captured(1).toLatin1());
+    if (!codec || codec->mibEnum() == 106 /* UTF-8 */ || codec->name().startsWith("UTF-16"))
+        return nullptr;
+    return codec;
+}
+
+// The whole file parsed; false when it is missing or not XML. codec: the 8-bit
+// encoding it is written in, null for UTF-8 and UTF-16.
+bool loadSettings(pugi::xml_document& document, QTextCodec** codec = nullptr)
 {
     QFile file(win::ToNativePath(SettingsFilePath()));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray content = file.readAll();
+    QByteArray content = file.readAll();
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments;
-    return document.load_buffer(content.constData(), content.size(), options, pugi::encoding_auto);
+    QTextCodec* eightBit = declaredEightBitCodec(content);
+    if (codec)
+        *codec = eightBit;
+    if (!eightBit)
+        return document.load_buffer(content.constData(), content.size(), options, pugi::encoding_auto);
+    content = eightBit->toUnicode(content).toUtf8();
+    return document.load_buffer(content.constData(), content.size(), options, pugi::encoding_utf8);
 }
 
 // The node holding the entries: the first child element of the document element.
@@ -52,20 +76,40 @@ pugi::xml_node findEntry(pugi::xml_node entries, const QString& key)
     return pugi::xml_node();
 }
 
+// The file's text in the encoding its declaration names: the 8-bit one it was read
+// in while every character fits, else UTF-8 with the declaration saying so.
+QByteArray settingsText(pugi::xml_document& document, QTextCodec* codec)
+{
+    const auto serialized = [&document] {
+        std::ostringstream text;
+        document.save(text, "\t", pugi::format_default, pugi::encoding_utf8);
+        return QString::fromStdString(text.str());
+    };
+    if (codec) {
+        const QString text = serialized();
+        if (codec->canEncode(text))
+            return codec->fromUnicode(text);
+    }
+    const pugi::xml_node declaration = document.first_child();
+    if (declaration.type() == pugi::node_declaration && declaration.attribute("encoding"))
+        declaration.attribute("encoding").set_value("UTF-8");
+    return serialized().toUtf8();
+}
+
 // Replaces the file through a temporary file in the same folder, so an
-// interrupted save never leaves a damaged file.
-void saveSettings(const pugi::xml_document& document)
+// interrupted save never leaves a damaged file. When the folder takes no new
+// file but the file may be written (a shared settings file), it is rewritten in place.
+void saveSettings(pugi::xml_document& document, QTextCodec* codec)
 {
     const QString path = win::ToNativePath(SettingsFilePath());
     if (win::IsReadOnly(path))
         return;
-    std::ostringstream text;
-    document.save(text, "\t", pugi::format_default, pugi::encoding_utf8);
-    const std::string bytes = text.str();
+    const QByteArray bytes = settingsText(document, codec);
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return;
     }
@@ -134,7 +178,8 @@ void SetSetting(const QString& key, const QString& value)
     QMutexLocker locker(&SettingsLock());
     try {
         pugi::xml_document document;
-        if (!loadSettings(document))
+        QTextCodec* codec = nullptr;
+        if (!loadSettings(document, &codec))
             return;
         pugi::xml_node entries = entriesOf(document);
         if (!entries)
@@ -149,7 +194,7 @@ void SetSetting(const QString& key, const QString& value)
             added.append_attribute("key").set_value(toUtf8(key).c_str());
             added.append_attribute("value").set_value(toUtf8(value).c_str());
         }
-        saveSettings(document);
+        saveSettings(document, codec);
     } catch (...) {
     }
 }

@@ -157,7 +157,7 @@ TEST_F(DrawingAuditTest, RepairsVirtualObjects)
         {"V2", {Item("RELACAO", "REL_" + handleOf("V2"))}},                    // second gets its default
         {"V3", {Item("REGUA", "X1"), Item("NUMERO", "3")}},                    // terminal: relation dropped
         {"V5", {Item("DESCRICAO", "bomba"), Item("RELACAO", "REL_" + handleOf("V5"))}},
-        {"V6", {Item("TAG", "K1"), Item("RELACAO", "REL_" + handleOf("V6"))}},  // clash with a drawn object
+        {"V6", {Item("TAG", "REL_" + handleOf("V6"))}},   // clash with a drawn object: replaced in place
     };
     for (const auto& c : cases)
         EXPECT_EQ(virtualItems(c.name), c.items) << c.name;
@@ -237,7 +237,7 @@ protected:
     }
 };
 
-TEST_F(DrawingAuditRoundTrip, RepairsReachTheFileAndOnlyTheClashRepeats)
+TEST_F(DrawingAuditRoundTrip, RepairsReachTheFileAndStayRepaired)
 {
     const QString terminal = referenceAt(40)->handle().ascii();
     const QString mainBare = referenceAt(30)->handle().ascii();
@@ -251,15 +251,18 @@ TEST_F(DrawingAuditRoundTrip, RepairsReachTheFileAndOnlyTheClashRepeats)
     EXPECT_TRUE(virtualEntry("V4").isNull()) << "an erased entry is not saved";
     EXPECT_EQ(referenceAt(80)->xData(vx::app::kVxRepresentacaoEsq).size(), 3u);
 
+    // The clash was repaired once: later runs find nothing and add no record.
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const host::Evaluation again = audit();
+        EXPECT_EQ(again.output, "\n\n\n" + UtilMessage(51));
+        EXPECT_EQ(virtualItems("V6"), QStringList{Item("TAG", "REL_" + handleOf("V6"))});
+    }
+
     if (!HasEzdxf())
         GTEST_SKIP() << "python3-ezdxf is not available";
     QString problems;
     EXPECT_EQ(EzdxfAuditErrors(path, &problems), 0) << problems.toStdString();
-
-    // The last step keeps the clashing record ahead of the new one, so it finds
-    // the clash again on every run; everything else stays repaired.
-    const host::Evaluation second = audit();
-    EXPECT_EQ(second.output, "\n\n" + Message(67, "K1") + "REL_" + handleOf("V6") + "\n" + UtilMessage(51));
 }
 
 TEST_F(DrawingAuditRoundTrip, DemoProjectStaysRepaired)

@@ -54,6 +54,16 @@ const QStringList kOldDatabaseUpgrade = {
     "create table BDPAGEBLOCKS ( PAGE_KEY INT, BLOCK INT, PATH CHAR(200))",
 };
 
+// On PostgreSQL the upgrade is one transaction that first takes the lock that
+// keeps other sessions' upgrades out.
+const QString kPostgresUpgradeLock = QStringLiteral("SELECT pg_advisory_xact_lock(2202)");
+
+// What an upgrade of a database that lacks nothing runs.
+QStringList nothingToUpgrade(bool postgres)
+{
+    return postgres ? QStringList{kPostgresUpgradeLock} : QStringList{};
+}
+
 // The same steps in PostgreSQL's forms: text columns varchar, bits SMALLINT,
 // widening through ALTER COLUMN ... TYPE.
 QStringList expectedUpgrade(bool postgres)
@@ -61,7 +71,7 @@ QStringList expectedUpgrade(bool postgres)
     if (!postgres)
         return kOldDatabaseUpgrade;
     static const QRegularExpression widen(QStringLiteral("^ALTER TABLE (\\w+) ALTER COLUMN (\\w+) char\\((\\d+)\\) NULL$"));
-    QStringList statements;
+    QStringList statements = {kPostgresUpgradeLock};
     for (QString statement : kOldDatabaseUpgrade) {
         const QRegularExpressionMatch match = widen.match(statement);
         if (match.hasMatch()) {
@@ -125,7 +135,7 @@ TEST_P(SchemaUpgradeOnEveryKind, OldDatabaseGetsEveryTableAndColumnOnceAndItsGro
 
     run.clear();
     UpgradeSchema(db());
-    EXPECT_TRUE(run.isEmpty()) << run.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(run, nothingToUpgrade(isPostgres())) << run.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SchemaUpgrade, RebuiltColumnsKeepRowsAndIndexes)
@@ -152,7 +162,7 @@ TEST_P(SchemaUpgradeOnEveryKind, LanguageColumnsLeftAloneWhenOnlySomeExistAndOne
     SetLibLang("7");
     QStringList& run = traceStatements();
     UpgradeSchema(db());
-    EXPECT_TRUE(run.isEmpty());
+    EXPECT_EQ(run, nothingToUpgrade(isPostgres()));
     EXPECT_EQ(GetLibLang(), QStringLiteral("7"));
 }
 

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
+#include <memory>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -170,6 +173,86 @@ TEST_F(StandardsDialog, ChangeListsFollowTheEdits)
     description->setText(QStringLiteral("ANSI Y32.2"));
     EXPECT_TRUE(dialog.Add());       // deleted here, so no longer a repeat
     EXPECT_EQ(dialog.Added(), QStringList{QStringLiteral("ANSI Y32.2")});
+}
+
+// A standard the catalogue still uses keeps its key: a later standard would take
+// over its components and its library folder.
+TEST_F(StandardsDialog, DeletingAStandardTheCatalogueUsesIsRefused)
+{
+    const struct {
+        const char* answer;
+        const char* result;
+        int users;   // 0: deleted
+        QStringList table;
+    } cases[] = {
+        {"standards=IEC 60617;delete", "nil", 3, {"1=IEC 60617", "2=ANSI Y32.2", "3=NR 10"}},
+        {"standards=ANSI Y32.2;delete", "nil", 1, {"1=IEC 60617", "2=ANSI Y32.2", "3=NR 10"}},
+        {"standards=NR 10;delete", "T", 0, {"1=IEC 60617", "2=ANSI Y32.2"}},
+        {"standards=ANSI Y32.2;delete;standards=NR 10;delete", "nil", 1, {"1=IEC 60617", "2=ANSI Y32.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        QFile::remove(databasePath());
+        CDBConnection::DestroyInstance();
+        ASSERT_TRUE(buildWith("INSERT INTO BDNORMAS VALUES ('1', 'IEC 60617'), ('2', 'ANSI Y32.2'), ('3', 'NR 10');\n"
+                              "CREATE TABLE BDVX (VX_KEY CHAR(8), VX_KEY_NOR CHAR(6));\n"
+                              "INSERT INTO BDVX VALUES ('101', '1'), ('102', '1'), ('103', '1'), ('101', '2');\n"));
+        win::QueueAnswer(QString::fromUtf8(c.answer));
+        if (c.users > 0)
+            win::QueueAnswer(QStringLiteral("ok"));
+        shown.clear();
+        const host::Evaluation evaluation = run();
+        EXPECT_EQ(evaluation.value, QLatin1String(c.result));
+        EXPECT_EQ(win::PendingAnswers(), 0);
+        EXPECT_EQ(table(), c.table);
+        const QString warning = UtilMessage(272).replace(QLatin1String("%d"), QString::number(c.users));
+        EXPECT_EQ(shown.join(QString()).count(warning), c.users > 0 ? 1 : 0) << shown.join(QString()).toStdString();
+        EXPECT_EQ(sqlErrorsShown(), 0);
+    }
+}
+
+// Sessions adding standards at once, each a vxhost of its own: every standard is
+// stored under a key of its own, none is lost, and every session is told T.
+TEST_F(StandardsDialog, ConcurrentSessionsNeverShareAKeyOrLoseARow)
+{
+    ASSERT_TRUE(buildDemo());
+    constexpr int kSessions = 6;
+    constexpr int kAddsEach = 15;
+    QStringList expected = {"1=IEC 60617", "2=ANSI Y32.2"};
+    std::vector<std::unique_ptr<QProcess>> sessions;
+    QStringList descriptions;
+    for (int session = 0; session < kSessions; ++session) {
+        QStringList pieces;
+        for (int add = 0; add < kAddsEach; ++add) {
+            const QString description = QStringLiteral("S%1-%2").arg(session).arg(add);
+            pieces << QStringLiteral("description=") + description << QStringLiteral("add");
+            descriptions << description;
+        }
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(QStringLiteral(VXHOST), {QStringLiteral("--answer"), pieces.join(QLatin1Char(';')),
+                                                QStringLiteral("-e"), QStringLiteral("(princ (configuraNormas))")});
+        sessions.push_back(std::move(process));
+    }
+    for (auto& process : sessions) {
+        ASSERT_TRUE(process->waitForFinished(120000)) << "a session did not end in 2 minutes";
+        const QString output = QString::fromUtf8(process->readAll());
+        EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.endsWith(QLatin1Char('T'))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("SQL ERROR"))) << output.toStdString();
+    }
+    QList<QPair<QString, QString>> rows;
+    ASSERT_TRUE(Standards(rows));
+    QSet<QString> keys;
+    QStringList stored;
+    for (const auto& [key, description] : rows) {
+        keys.insert(key.trimmed());
+        stored << description.trimmed();
+    }
+    EXPECT_EQ(rows.size(), 2 + kSessions * kAddsEach);
+    EXPECT_EQ(keys.size(), rows.size()) << "keys taken twice";
+    for (const QString& description : descriptions)
+        EXPECT_EQ(stored.count(description), 1) << description.toStdString();
 }
 
 }  // namespace

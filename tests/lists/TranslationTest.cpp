@@ -10,6 +10,7 @@
 #include "src/lists/Translation.h"
 #include "src/module/Handlers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -276,12 +277,22 @@ TEST_F(TranslationCommandTest, ImportedDrawingOpensInEzdxfWithoutAuditErrors)
         << python.readAllStandardError().toStdString();
 }
 
-TEST_F(TranslationCommandTest, ImportWithTheTableCancelledSavesTheDrawingsUnchanged)
+TEST_F(TranslationCommandTest, ImportWithTheTableCancelledChangesAndSavesNothing)
 {
     writeBlockDrawing(block(QStringLiteral("K-REL.dwg")), {{QStringLiteral("TAG"), QStringLiteral("Tag"), QStringLiteral("K1")}});
     const QList<QStringList> before = definitionsOf(block(QStringLiteral("K-REL.dwg")));
+    // An old stamp shows whether the file was written again.
+    const QByteArray bytes = contentOf(block(QStringLiteral("K-REL.dwg")));
+    const QDateTime stamp(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    {
+        QFile file(block(QStringLiteral("K-REL.dwg")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
     run("(vxtraduzimp)", {folder(), QStringLiteral("cancel")});
     EXPECT_EQ(definitionsOf(block(QStringLiteral("K-REL.dwg"))), before);
+    EXPECT_EQ(contentOf(block(QStringLiteral("K-REL.dwg"))), bytes);
+    EXPECT_EQ(QFileInfo(block(QStringLiteral("K-REL.dwg"))).lastModified().toUTC(), stamp);
 }
 
 TEST_F(TranslationCommandTest, ImportWithAnUnreadableTableSaysSoAndTouchesNoDrawing)

@@ -187,6 +187,64 @@ TEST_F(BatchMaintenanceTest, WalksTakeTheirOwnDrawings)
     EXPECT_TRUE(vx::ListingDrawingWalk(QString()).isEmpty());
 }
 
+// A link to a folder above would walk the same drawings again and again; links
+// to folders are left, links to drawings taken.
+TEST_F(BatchMaintenanceTest, WalksDoNotFollowLinksToFolders)
+{
+    writeDrawing(path(QStringLiteral("lib/a.dwg")));
+    writeDrawing(path(QStringLiteral("lib/sub/b.dwg")));
+    writeDrawing(path(QStringLiteral("elsewhere/c.dwg")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("."), path(QStringLiteral("lib/here"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), path(QStringLiteral("lib/sub/up"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), path(QStringLiteral("lib/linked"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere/c.dwg")), path(QStringLiteral("lib/c.dwg"))));
+    const QString lib = path(QStringLiteral("lib"));
+
+    EXPECT_EQ(relativeSorted(vx::TreeDrawingWalk(lib), lib), (QStringList{"a.dwg", "c.dwg", "sub/b.dwg"}));
+    EXPECT_EQ(relativeSorted(vx::ListingDrawingWalk(lib), lib), (QStringList{"a.dwg", "c.dwg", "sub/b.dwg"}));
+
+    // Each drawing of the library is rewritten once.
+    host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), lib);
+    const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxAlteraVersaoDwg)"));
+    EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+    EXPECT_EQ(evaluation.output.count(QStringLiteral("\nSAVE FILE SUCESS!\n")), 3) << evaluation.output.toStdString();
+}
+
+// A read-only drawing is named and left as it is, by every batch, also when the
+// batch runs as the superuser (who could write it).
+TEST_F(BatchMaintenanceTest, ReadOnlyDrawingsAreNamedAndLeftAsTheyAre)
+{
+    const QString lib = path(QStringLiteral("lib"));
+    writeSettings(m_programData.path(), {{QStringLiteral("NetworkVX"), lib}});
+    host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), lib);
+    const QString locked = path(QStringLiteral("lib/locked.dwg"));
+    const QString open = path(QStringLiteral("lib/open.dwg"));
+    const struct {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"(vxUpdateDWGVersion)", "folder"}, {"(vxAlteraVersaoDwg)", nullptr}, {"(vxalterafontes)", nullptr},
+        {"(vxFixBlocks)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+        writeMaintenanceDrawing(locked);
+        writeMaintenanceDrawing(open);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray before = readBytes(locked);
+        if (c.answer)
+            win::QueueAnswer(lib);
+
+        const host::Evaluation evaluation = host::Evaluate(QString::fromLatin1(c.call));
+        EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+        EXPECT_EQ(readBytes(locked), before);
+        EXPECT_TRUE(evaluation.output.contains(UtilMessage(284).replace(QStringLiteral("%s"), lib + QStringLiteral("\\locked.dwg"))))
+            << evaluation.output.toStdString();
+        EXPECT_EQ(versionOf(open), QStringLiteral("AC1032"));   // the batch went on
+    }
+}
+
 TEST_F(BatchMaintenanceTest, UpdateVersionRewritesTheChosenFolderOnly)
 {
     writeDrawing(path(QStringLiteral("r2000.dwg")), QStringLiteral("AC1015"));
@@ -207,7 +265,7 @@ TEST_F(BatchMaintenanceTest, UpdateVersionRewritesTheChosenFolderOnly)
         const QString file = path(QString::fromLatin1(name));
         SCOPED_TRACE(name);
         EXPECT_EQ(versionOf(file), QStringLiteral("AC1032"));
-        EXPECT_TRUE(evaluation.output.contains(QStringLiteral("\n") + m_root.path() + QStringLiteral("\\") + QString::fromLatin1(name)));
+        EXPECT_TRUE(evaluation.output.contains(QStringLiteral("\n") + m_root.path() + QStringLiteral("/") + QString::fromLatin1(name)));
     }
     EXPECT_EQ(EzdxfAuditErrors(path(QStringLiteral("R12.DWG"))), 0);
     EXPECT_NE(readBytes(path(QStringLiteral("current.dwg"))), current + "\n");
@@ -313,9 +371,9 @@ TEST_F(BatchMaintenanceTest, FixBlocksZoomsPurgesAuditsAndRewritesTheNetworkTree
     const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxFixBlocks)"));
     EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
     EXPECT_EQ(evaluation.value, QString());
-    const QString base = path(QStringLiteral("net")) + QStringLiteral("\\");
+    const QString base = path(QStringLiteral("net")) + QStringLiteral("/");
     const int first = evaluation.output.indexOf(QStringLiteral("\n") + base + QStringLiteral("a.dwg\n"));
-    const int second = evaluation.output.indexOf(QStringLiteral("\n") + base + QStringLiteral("sub\\b.dwg\n"));
+    const int second = evaluation.output.indexOf(QStringLiteral("\n") + base + QStringLiteral("sub/b.dwg\n"));
     EXPECT_GE(first, 0);
     EXPECT_GT(second, first);
     EXPECT_TRUE(evaluation.output.endsWith(QStringLiteral("\n") + UtilMessage(233) + QStringLiteral("\n")));
@@ -327,8 +385,10 @@ TEST_F(BatchMaintenanceTest, FixBlocksZoomsPurgesAuditsAndRewritesTheNetworkTree
         EXPECT_EQ(database->originalFileVersion(), QStringLiteral("AC1032"));
         EXPECT_FALSE(database->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("SPARE")));
         const auto modelSpace = database->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
+        // After the audit every entity's layer is in the layer table.
+        const auto layers = database->getLayerTableId().openObjectAs<OdDbSymbolTable>();
         for (const OdDbObjectId& id : modelSpace->entityIds())
-            EXPECT_EQ(id.openObjectAs<OdDbEntity>()->layer(), QStringLiteral("0"));
+            EXPECT_TRUE(layers->has(id.openObjectAs<OdDbEntity>()->layer())) << id.openObjectAs<OdDbEntity>()->layer().toStdString();
         // The stored view shows the extents: centre (2,1), height 2.
         const QVariantList centre = database->getSysVar(QStringLiteral("VIEWCTR")).toList();
         ASSERT_GE(centre.size(), 2);

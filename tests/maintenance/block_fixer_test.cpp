@@ -6,6 +6,7 @@
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbEntity.h"
+#include "platform/oda/OdDbSymbolTable.h"
 #include "platform/win/Dialogs.h"
 #include "src/maintenance/BlockFixer.h"
 #include "src/module/Handlers.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "tests/support/EzdxfAudit.h"
 
 namespace {
 
@@ -65,10 +68,11 @@ QStringList layersOfModelSpace(const QString& path)
     return layers;
 }
 
+// Opened by a heading of its own (not the connection assistant's hint of message 24).
 QString summary(int repaired)
 {
     QString text;
-    for (int number : {24, 33, 34})
+    for (int number : {283, 33, 34})
         text += UtilMessage(number).replace(QLatin1String("%d"), QString::number(repaired)) + QLatin1Char('\n');
     return text;
 }
@@ -145,7 +149,9 @@ TEST_F(BlockFixerTest, RepairsLogsAndSavesOnlyDrawingsWithFixedErrors)
     EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
     EXPECT_EQ(evaluation.value, QString());
 
-    EXPECT_EQ(layersOfModelSpace(path("broken.dwg")), QStringList{"0"});
+    // the missing layer is made again
+    EXPECT_EQ(layersOfModelSpace(path("broken.dwg")), QStringList{"GHOST"});
+    EXPECT_TRUE(odReadDrawing(path("broken.dwg"))->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("GHOST")));
     EXPECT_EQ(odReadDrawing(path("broken.dwg"))->originalFileVersion(), QStringLiteral("AC1032"));
     EXPECT_EQ(readBytes(path("clean.dwg")), clean);
     EXPECT_EQ(readBytes(path("CAPS.DWG")), caps);
@@ -168,11 +174,36 @@ TEST_F(BlockFixerTest, RepairsLogsAndSavesOnlyDrawingsWithFixedErrors)
     // With subfolders, the nested drawing too; the log is appended to.
     const host::Evaluation second = run(answer(true));
     EXPECT_TRUE(second.ok());
-    EXPECT_EQ(layersOfModelSpace(path("sub/nested.dwg")), QStringList{"0"});
+    EXPECT_TRUE(odReadDrawing(path("sub/nested.dwg"))->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("GHOST")));
     const QString appended = QString::fromUtf8(readBytes(logPath()));
     EXPECT_TRUE(appended.startsWith(log));
     EXPECT_TRUE(appended.mid(log.size()).startsWith(QStringLiteral("nested.dwg\n")));
     EXPECT_TRUE(appended.endsWith(summary(1)));
+}
+
+// A line type the drawing does not define is the only error: the entity takes BYLAYER,
+// and ezdxf then finds nothing to fix.
+TEST_F(BlockFixerTest, RepairsADrawingWhoseOnlyErrorIsAnUndefinedLinetype)
+{
+    QDir(m_root.path()).removeRecursively();
+    QDir().mkpath(m_root.path());
+    QByteArray text = cleanDrawing();
+    const QByteArray marker = "\nENTITIES\n";
+    text.insert(text.indexOf(marker) + marker.size(),
+                "  0\nLINE\n  5\nFFF0\n  8\n0\n  6\nDASHED_GONE\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n1.0\n 31\n0.0\n");
+    writeBytes(path("dashed.dwg"), text);
+
+    const host::Evaluation evaluation = run(answer(false));
+    EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+    EXPECT_TRUE(evaluation.output.contains(summary(1))) << evaluation.output.toStdString();
+    const auto database = odReadDrawing(path("dashed.dwg"));
+    const auto modelSpace = database->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
+    ASSERT_EQ(modelSpace->entityIds().size(), 1u);
+    EXPECT_TRUE(modelSpace->entityIds()[0].openObjectAs<OdDbEntity>()->linetype().isEmpty());
+    EXPECT_TRUE(QString::fromUtf8(readBytes(logPath())).contains(QStringLiteral("DASHED_GONE")));
+    QString details;
+    if (HasEzdxf())
+        EXPECT_EQ(EzdxfAuditErrors(path("dashed.dwg"), &details), 0) << details.toStdString();
 }
 
 TEST_F(BlockFixerTest, CleanDrawingsAreLeftUntouchedAndOnlyTheSummaryIsLogged)
@@ -187,6 +218,36 @@ TEST_F(BlockFixerTest, CleanDrawingsAreLeftUntouchedAndOnlyTheSummaryIsLogged)
     EXPECT_EQ(readBytes(path("a.dwg")), before);
     EXPECT_EQ(readBytes(path("b.dwg")), before);
     EXPECT_EQ(QString::fromUtf8(readBytes(logPath())), summary(0));
+}
+
+TEST_F(BlockFixerTest, SummaryOpensWithItsOwnHeading)
+{
+    const host::Evaluation evaluation = run(answer(false));
+    const QString log = QString::fromUtf8(readBytes(logPath()));
+    EXPECT_TRUE(log.contains(QLatin1Char('\n') + UtilMessage(283) + QLatin1Char('\n'))) << log.toStdString();
+    EXPECT_FALSE(log.contains(UtilMessage(24))) << log.toStdString();
+    EXPECT_FALSE(evaluation.output.contains(UtilMessage(24))) << evaluation.output.toStdString();
+}
+
+// Read-only drawings are named and left (the owner's write bit decides, also for
+// the superuser); a link to a folder above is not walked into.
+TEST_F(BlockFixerTest, ReadOnlyDrawingsAndLinksToFoldersAreLeft)
+{
+    writeBytes(path("locked.dwg"), brokenDrawing());
+    QFile::setPermissions(path("locked.dwg"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray locked = readBytes(path("locked.dwg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), path("sub/up")));
+    EXPECT_EQ(vx::BlockFixerWalk(m_root.path(), true).filter(QStringLiteral("nested.dwg")).size(), 1);
+
+    const host::Evaluation evaluation = run(answer(true));
+    EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+    EXPECT_EQ(readBytes(path("locked.dwg")), locked);
+    const QString lockedPath = m_root.path() + QStringLiteral("\\locked.dwg");
+    EXPECT_TRUE(evaluation.output.contains(UtilMessage(284).replace(QStringLiteral("%s"), lockedPath)))
+        << evaluation.output.toStdString();
+    // broken.dwg and sub/nested.dwg, each once.
+    EXPECT_TRUE(evaluation.output.contains(summary(2))) << evaluation.output.toStdString();
+    EXPECT_EQ(layersOfModelSpace(path("sub/nested.dwg")), QStringList{"GHOST"});
 }
 
 TEST_F(BlockFixerTest, DialogRefusesOkWhileAFieldIsEmpty)

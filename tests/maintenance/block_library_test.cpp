@@ -1,7 +1,8 @@
 // vxlimpabanco through the interpreter, on a block library and a project
 // database made by the test: which block drawings stay (named by the catalogue,
 // by a template's column, by another used drawing, or kept as "Z_VX_" copies)
-// and which go to the recycle bin.
+// and which go to the recycle bin; and that nothing goes when a used drawing or
+// the database cannot be read.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -43,6 +44,9 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
+        // The recycle bin goes under the test's folder: the folder is the home, so
+        // the trash of the home's file system is the one used.
+        m_home.emplace("HOME", folder.path());
         m_trashHome.emplace("XDG_DATA_HOME", folder.path() + QStringLiteral("/data"));
         ASSERT_TRUE(buildFrom(QString::fromLatin1(kCatalogue)));
         host::CreateHost();
@@ -60,6 +64,7 @@ protected:
         win::ClearAnswers();
         host::CloseAllDocuments();
         m_trashHome.reset();
+        m_home.reset();
         DbFixture::TearDown();
     }
 
@@ -106,11 +111,11 @@ protected:
         drawing(blocks("1") + "RELE.dwg", {{"bloco_aux", "auxiliar"}, {"TAG", "NAO_E_BLOCO"}, {"BLOCK2", ""}});
         drawing(blocks("1") + "AUXILIAR.dwg", {{"BLOCKNAME", "Profundo"}});   // named by RELE only
         drawing(blocks("1") + "PROFUNDO.dwg");                                // named by AUXILIAR only
-        junk(blocks("1") + "Z_VX_RELE.dwg");
-        junk(blocks("1") + "MOTOR_3D.DWG");
-        junk(blocks("1") + "BOTAO.dwg");
-        junk(blocks("1") + "UNI.dwg");
-        junk(blocks("1") + "DO_MODELO.dwg");
+        junk(blocks("1") + "Z_VX_RELE.dwg");   // a copy is kept unread
+        drawing(blocks("1") + "MOTOR_3D.DWG");
+        drawing(blocks("1") + "BOTAO.dwg");
+        drawing(blocks("1") + "UNI.dwg");
+        drawing(blocks("1") + "DO_MODELO.dwg");
         junk(blocks("1") + "NAO_E_BLOCO.dwg");
         junk(blocks("1") + "ORFAO.dwg");
         junk(blocks("1") + "Z_VX_ORFAO.dwg");
@@ -118,9 +123,35 @@ protected:
         QFile::setPermissions(blocks("1") + "PROTEGIDO.dwg", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         QDir().mkpath(blocks("1") + "PASTA.dwg");
         junk(blocks("1") + "NOTAS.txt");
-        junk(blocks("IEC") + "PAINEL.dwg");   // cannot be read: names nothing
+        drawing(blocks("IEC") + "PAINEL.dwg");
         junk(blocks("IEC") + "VELHO.dwg");
         junk(m_network + "FORA/BLOCOS/ALVO.dwg");   // reached only through a standard "../FORA"
+    }
+
+    // (vxlimpabanco) through vxhost and the loadable module, which reads the project
+    // database from the settings this fixture wrote; the answers go before it.
+    struct HostRun {
+        int exitCode = -1;   // -1: crashed or still running after a minute
+        QString output;
+        QString errors;
+    };
+    HostRun runThroughTheHost(const QStringList& answers) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PROGRAMDATA"), folder.path());
+        environment.insert(QStringLiteral("TMPDIR"), folder.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(QStringLiteral(VX_BIN_DIR "/vxhost"),
+                      answers + QStringList{"-e", QStringLiteral("(setq *DIRETORIO_REDE* \"%1\")").arg(m_network), "-e",
+                                            "(vxlimpabanco)"});
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
     }
 
     // The names left in a library folder, sorted, joined by blanks.
@@ -143,7 +174,8 @@ protected:
 
     QString m_network;
     QString m_seen;
-    std::optional<ScopedEnvironmentVariable> m_trashHome;   // the recycle bin goes under the test's folder
+    std::optional<ScopedEnvironmentVariable> m_home;
+    std::optional<ScopedEnvironmentVariable> m_trashHome;
 };
 
 TEST_F(BlockLibraryTest, MovesOnlyWhatNothingNamesToTheRecycleBin)
@@ -239,7 +271,7 @@ TEST_F(BlockLibraryTest, NothingToMoveIsSaid)
         SCOPED_TRACE(c.name);
         if (c.library) {
             drawing(blocks("1") + "RELE.dwg");
-            junk(blocks("1") + "BOTAO.dwg");
+            drawing(blocks("1") + "BOTAO.dwg");
         }
         if (c.network.isNull())
             host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), m_network);
@@ -254,6 +286,104 @@ TEST_F(BlockLibraryTest, NothingToMoveIsSaid)
     }
 }
 
+// A used drawing that cannot be read may name any unused one: nothing moves,
+// and the drawings that could not be read are named.
+TEST_F(BlockLibraryTest, UnreadableUsedDrawingMovesNothingAndIsNamed)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"damaged drawing", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n")},
+        {"binary drawing", QByteArray("AC1032\0\0\0\0\0\x0f\x01\x02garbage", 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeLibrary();
+        QFile rele(blocks("1") + "RELE.dwg");   // the only drawing that names AUXILIAR
+        ASSERT_TRUE(rele.open(QIODevice::WriteOnly));
+        rele.write(c.content);
+        rele.close();
+        const std::string before = left("1");
+
+        win::QueueAnswer(QStringLiteral("yes"));
+        shown.clear();
+        run();
+        EXPECT_EQ(left("1"), before);
+        EXPECT_EQ(left("IEC"), "PAINEL.dwg VELHO.dwg");
+        EXPECT_TRUE(saw(UtilMessage(280))) << m_seen.toStdString();
+        EXPECT_TRUE(saw(QStringLiteral("RELE.dwg"))) << m_seen.toStdString();
+        EXPECT_FALSE(saw(UtilMessage(40)) || saw(UtilMessage(39).left(6))) << m_seen.toStdString();
+        QDir(m_network).removeRecursively();
+    }
+}
+
+// Block, file and folder names compare without regard to case: the standard
+// "Nema" is the folder "NEMA" (its block folder spelt "blocos"), and "Parent"
+// is "Parent.dwg", whose nested "Child" keeps "Child.dwg".
+TEST_F(BlockLibraryTest, NamesCompareWithoutRegardToCase)
+{
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO BDBLOCOS VALUES ('3', 'Nema', '1', 'Parent')")));
+    ASSERT_TRUE(db().Execute(QStringLiteral("INSERT INTO BDVX VALUES ('4', 'NEMA', 'Motor', NULL, NULL, NULL)")));
+    const QString nema = m_network + QStringLiteral("DADOS/NEMA/blocos/");
+    drawing(nema + "Parent.dwg", {{"BLOCO", "Child"}});
+    drawing(nema + "Child.dwg");
+    drawing(nema + "motor.DWG");
+    junk(nema + "Orfao.dwg");
+    drawing(blocks("1") + "Parent.dwg", {{"Bloco_1", "child"}});
+    drawing(blocks("1") + "Child.dwg");
+    junk(blocks("1") + "Orfao.dwg");
+
+    win::QueueAnswer(QStringLiteral("yes"));
+    run();
+    QStringList leftInNema = QDir(nema).entryList(QDir::Files);
+    leftInNema.sort();
+    EXPECT_EQ(leftInNema, QStringList({"Child.dwg", "Parent.dwg", "motor.DWG"}));
+    EXPECT_EQ(left("1"), "Child.dwg Parent.dwg");
+    // Each drawing was listed once, although two spellings of the standard name its folder.
+    EXPECT_TRUE(saw(UtilMessage(39).replace(QStringLiteral("%d"), QStringLiteral("2")))) << m_seen.toStdString();
+    EXPECT_FALSE(saw(UtilMessage(281))) << m_seen.toStdString();
+}
+
+// A query that fails stops the cleanup before anything moves: the template's
+// column is the only thing that names DO_MODELO.
+TEST_F(BlockLibraryTest, FailedQueryStopsBeforeAnyMove)
+{
+    makeLibrary();
+    const QString templates = folder.path() + QStringLiteral("/modelos");
+    QDir().mkpath(templates);
+    junk(templates + "/A.GRX");
+    host::SetVariable(QStringLiteral("*DIR_VXCFG_TEMPL*"), templates);
+    host::Evaluate(QStringLiteral("(defun VXCarregaTemplate (p) (setq *NOME_CAMPO_GRX* \"DWG_PROPRIO\"))"));
+    const std::string before = left("1");
+
+    win::QueueAnswer(QStringLiteral("yes"));
+    run();
+    EXPECT_EQ(left("1"), before);
+    EXPECT_EQ(left("IEC"), "PAINEL.dwg VELHO.dwg");
+    EXPECT_TRUE(saw(QStringLiteral("SQL ERROR: SELECT DWG_PROPRIO FROM BDUSER"))) << m_seen.toStdString();
+    EXPECT_TRUE(saw(UtilMessage(282))) << m_seen.toStdString();
+    EXPECT_FALSE(saw(UtilMessage(40)) || saw(UtilMessage(39).left(6))) << m_seen.toStdString();
+}
+
+// A move that fails is named, and "none found" is not said: the recycle bin's
+// "files" folder is a file here, so no move can land (not even as root).
+TEST_F(BlockLibraryTest, FailedMovesAreNamedNotTakenForNoneFound)
+{
+    drawing(blocks("1") + "RELE.dwg");
+    drawing(blocks("1") + "BOTAO.dwg");
+    junk(blocks("1") + "ORFAO.dwg");
+    junk(folder.path() + QStringLiteral("/data/Trash/files"));
+    QDir().mkpath(folder.path() + QStringLiteral("/data/Trash/info"));
+
+    win::QueueAnswer(QStringLiteral("yes"));
+    run();
+    EXPECT_EQ(left("1"), "BOTAO.dwg ORFAO.dwg RELE.dwg");
+    EXPECT_TRUE(saw(UtilMessage(281))) << m_seen.toStdString();
+    EXPECT_TRUE(saw(QStringLiteral("BLOCOS\\ORFAO.dwg"))) << m_seen.toStdString();
+    EXPECT_FALSE(saw(UtilMessage(40)) || saw(UtilMessage(39).left(6))) << m_seen.toStdString();
+}
+
 // The same through vxhost and the loadable module, which reads the project
 // database from the settings this fixture wrote.
 TEST_F(BlockLibraryTest, RunsThroughTheHost)
@@ -262,20 +392,9 @@ TEST_F(BlockLibraryTest, RunsThroughTheHost)
     if (!QFile::exists(vxhost) || !QFile::exists(QStringLiteral(VX_BIN_DIR "/RADirOrir_24.7_17.tx")))
         GTEST_SKIP() << "vxhost or the module is not built";
     makeLibrary();
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PROGRAMDATA"), folder.path());
-    environment.insert(QStringLiteral("TMPDIR"), folder.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.path());
-    process.start(vxhost, {"--answer", "yes", "-e", QStringLiteral("(setq *DIRETORIO_REDE* \"%1\")").arg(m_network), "-e",
-                           "(vxlimpabanco)"});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString output = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << output.toStdString() << process.readAllStandardError().toStdString();
+    const HostRun run = runThroughTheHost({"--answer", "yes"});
+    const QString& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output.toStdString() << run.errors.toStdString();
     // No template folder this time: DO_MODELO goes as well.
     EXPECT_TRUE(output.contains(UtilMessage(39).replace(QStringLiteral("%d"), QStringLiteral("5")))) << output.toStdString();
     EXPECT_EQ(left("1"), "AUXILIAR.dwg BOTAO.dwg MOTOR_3D.DWG NOTAS.txt PASTA.dwg PROFUNDO.dwg PROTEGIDO.dwg RELE.dwg "
@@ -293,19 +412,9 @@ TEST_F(BlockLibraryTest, RunsThroughTheHostUnansweredAndMovesNothing)
     makeLibrary();
     for (const QStringList& answers : {QStringList{}, QStringList{"--answer", "cancel"}}) {
         SCOPED_TRACE(answers.join(u' ').toStdString());
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PROGRAMDATA"), folder.path());
-        environment.insert(QStringLiteral("TMPDIR"), folder.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
-        process.start(vxhost, answers + QStringList{"-e", QStringLiteral("(setq *DIRETORIO_REDE* \"%1\")").arg(m_network), "-e",
-                                                    "(vxlimpabanco)"});
-        ASSERT_TRUE(process.waitForFinished(60000));
-        const QString output = QString::fromUtf8(process.readAllStandardOutput());
-        EXPECT_EQ(process.exitCode(), 1) << output.toStdString();
+        const HostRun run = runThroughTheHost(answers);
+        const QString& output = run.output;
+        EXPECT_EQ(run.exitCode, 1) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("[Yes/No] -> No ("))) << output.toStdString();
         EXPECT_EQ(left("1"), "AUXILIAR.dwg BOTAO.dwg DO_MODELO.dwg MOTOR_3D.DWG NAO_E_BLOCO.dwg NOTAS.txt ORFAO.dwg PASTA.dwg "
                              "PROFUNDO.dwg PROTEGIDO.dwg RELE.dwg UNI.dwg Z_VX_ORFAO.dwg Z_VX_RELE.dwg");
@@ -326,7 +435,7 @@ TEST(BlockLibraryNames, UsedNamesAndLibraryFiles)
                  {"Z_VX_Z_VX_RELE.dwg", false}, {"ORFAO.dwg", false}, {"Z_VX_.dwg", false},    {"RELE2.dwg", false}};
     for (const auto& c : cases)
         EXPECT_EQ(vx::IsUsedLibraryFile(QString::fromLatin1(c.file), used), c.kept) << c.file;
-    EXPECT_EQ(vx::BlockDrawingPath(QStringLiteral("R\\DADOS\\"), QStringLiteral("1"), QStringLiteral("RELE")),
+    EXPECT_EQ((vx::LibraryFile{QStringLiteral("R\\DADOS\\1\\BLOCOS"), QStringLiteral("RELE.dwg")}.path()),
               QStringLiteral("R\\DADOS\\1\\BLOCOS\\RELE.dwg"));
 }
 

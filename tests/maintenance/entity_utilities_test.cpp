@@ -8,6 +8,7 @@
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbEntity.h"
+#include "platform/oda/OdDbSymbolTable.h"
 #include "src/module/Handlers.h"
 
 namespace {
@@ -77,6 +78,14 @@ TEST_F(EntityUtilitiesTest, SeparaSplitsAtEveryCharacterOfTheSeparator)
         {R"((separa "A,B"))", "nil"},                                  // missing separator
         {R"((separa "A,B" 1))", "nil"},                                // separator not a text
         {"(separa)", "nil"},
+        {R"((separa "" ","))", "nil"},                                 // empty text
+        {R"((separa "A,B" ""))", R"(("A,B"))"},                        // empty separator: the whole text
+        {R"((separa "A;B" ";;;;"))", R"(("A" "B"))"},                  // a character repeated in the separator
+        {R"((separa ";" ";"))", "nil"},
+        {R"((separa "A" ";,.-A"))", "nil"},                             // the text's only character separates
+        {R"((separa "A\014B;C" ";\014"))", R"(("A" "B" "C"))"},       // escape among other separators
+        {R"((separa "ç-ü–é" "–-"))", R"(("ç" "ü" "é"))"},             // beyond ASCII, on both sides
+        {R"((separa "AB" "\01"))", R"(("AB"))"},                       // an incomplete escape is plain text
     };
     for (const auto& c : cases) {
         const host::Evaluation e = host::Evaluate(c.call);
@@ -114,6 +123,36 @@ TEST_F(EntityUtilitiesTest, VxEntdelErasesTheObjectOfTheHandleOnly)
         EXPECT_TRUE(e.ok()) << c.call.toStdString() << e.output.toStdString();
         EXPECT_EQ(e.value, "") << c.call.toStdString();
         EXPECT_EQ(modelSpaceNames(), c.left) << c.call.toStdString();
+    }
+}
+
+TEST_F(EntityUtilitiesTest, VxEntdelRefusesWhatIsNotAnEntity)
+{
+    OdDbDatabase* database = m_document->database();
+    const auto recordOf = [](OdDbObjectId tableId, const char* name) {
+        return tableId.openObjectAs<OdDbSymbolTable>()->getAt(QString::fromLatin1(name));
+    };
+    const struct {
+        const char* what;
+        OdDbObjectId id;
+    } cases[] = {
+        {"model space record", database->getModelSpaceId()},
+        {"paper space record", database->getPaperSpaceId()},
+        {"block table", database->getBlockTableId()},
+        {"layer", recordOf(database->getLayerTableId(), "VX_FREEZE")},
+        {"layer table", database->getLayerTableId()},
+        {"text style", recordOf(database->getTextStyleTableId(), "Standard")},
+        {"named-objects dictionary", database->getNamedObjectsDictionaryId()},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.id.isNull()) << c.what;
+        const QString handle = c.id.handle().ascii();
+        const host::Evaluation e = host::Evaluate("(vxEntdel \"" + handle + "\")");
+        EXPECT_TRUE(e.ok()) << c.what << e.output.toStdString();
+        EXPECT_EQ(e.value, "") << c.what;
+        EXPECT_TRUE(e.output.contains(handle + " is not an entity")) << c.what << ": " << e.output.toStdString();
+        EXPECT_FALSE(c.id.isErased()) << c.what;
+        EXPECT_EQ(modelSpaceNames(), kAllEntities) << c.what;
     }
 }
 

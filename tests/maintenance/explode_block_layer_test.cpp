@@ -11,10 +11,12 @@
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
 #include "platform/oda/OdDbLine.h"
 #include "platform/oda/OdDbRawEntity.h"
 #include "platform/oda/OdDbText.h"
 #include "src/module/Handlers.h"
+#include "src/settings/Messages.h"
 
 namespace {
 
@@ -160,10 +162,87 @@ TEST_F(ExplodeBlockLayerTest, KeepsAReferenceWhoseBlockCannotBePlaced)
     record->appendOdDbEntity(OdDbRawEntity::createObject(QStringLiteral("SPLINE")));
     record.release();
     blocks.release();
-    place(db().getModelSpaceId(), block, QStringLiteral("FL1"), {0, 0, 0});
+    const OdDbObjectId reference = place(db().getModelSpaceId(), block, QStringLiteral("FL1"), {0, 0, 0});
 
-    EXPECT_EQ(host::Evaluate(QStringLiteral("(vxExplodeBlockLayer \"FL1\")")).value, QStringLiteral("nil"));
+    const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxExplodeBlockLayer \"FL1\")"));
+    EXPECT_EQ(evaluation.value, QStringLiteral("nil"));
     EXPECT_EQ(modelSpace(), QStringList({"INSERT@FL1"}));
+    EXPECT_TRUE(evaluation.output.contains(UtilMessage(287).replace(QStringLiteral("%s"), reference.handle().ascii())))
+        << evaluation.output.toStdString();
+}
+
+// A reference on a locked layer, and one scaled differently in x and y, stay
+// whole and are named.
+TEST_F(ExplodeBlockLayerTest, LeavesWholeAndNamesWhatItMustNotExplode)
+{
+    const struct {
+        const char* name;
+        bool locked;
+        OdGeScale3d scale;
+        int message;
+    } cases[] = {
+        {"locked layer", true, {1, 1, 1}, 285},
+        {"scaled 2 by 1", false, {2, 1, 1}, 286},
+        {"mirrored 1 by -3", false, {1, -3, 1}, 286},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::CloseAllDocuments();
+        m_document = host::OpenDocument();
+        host::DefineFunction(u"vxExplodeBlockLayer", vxfn::vxExplodeBlockLayer);
+        const OdDbObjectId block = relayBlock();
+        auto layer = OdDbLayerTableRecord::createObject();
+        layer->setName(QStringLiteral("FL1"));
+        layer->setIsLocked(c.locked);
+        db().getLayerTableId().openObjectAs<OdDbSymbolTable>(OdDb::kForWrite)->add(layer);
+        layer.release();
+        const OdDbObjectId kept = place(db().getModelSpaceId(), block, QStringLiteral("FL1"), {0, 0, 0});
+        kept.openObjectAs<OdDbBlockReference>(OdDb::kForWrite)->setScaleFactors(c.scale);
+        place(db().getModelSpaceId(), block, QStringLiteral("FL2"), {0, 0, 0});
+
+        const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxExplodeBlockLayer \"FL1\")"));
+        EXPECT_EQ(evaluation.value, QStringLiteral("nil"));
+        EXPECT_EQ(modelSpace(), QStringList({"INSERT@FL1", "INSERT@FL2"}));
+        EXPECT_TRUE(evaluation.output.contains(UtilMessage(c.message).replace(QStringLiteral("%s"), kept.handle().ascii())))
+            << evaluation.output.toStdString();
+    }
+}
+
+// Entities drawn in the block's colour show the reference's colour once exploded;
+// those with a colour of their own keep it.
+TEST_F(ExplodeBlockLayerTest, ByBlockColoursTakeTheReferencesColour)
+{
+    auto blocks = db().getBlockTableId().openObjectAs<OdDbBlockTable>(OdDb::kForWrite);
+    auto record = OdDbBlockTableRecord::createObject();
+    record->setName(QStringLiteral("CORES"));
+    const OdDbObjectId block = blocks->add(record);
+    for (const int colour : {int(OdDbEntity::kColorByBlock), 3, int(OdDbEntity::kColorByLayer)}) {
+        auto line = OdDbLine::createObject();
+        line->setEndPoint({double(colour), 1, 0});
+        line->setColorIndex(colour);
+        record->appendOdDbEntity(line);
+    }
+    auto definition = OdDbAttributeDefinition::createObject();
+    definition->setTag(QStringLiteral("TAG"));
+    record->appendOdDbEntity(definition);
+    record.release();
+    blocks.release();
+    const OdDbObjectId reference = place(db().getModelSpaceId(), block, QStringLiteral("FL1"), {0, 0, 0});
+    {
+        auto placed = reference.openObjectAs<OdDbBlockReference>(OdDb::kForWrite);
+        placed->setColorIndex(1);
+        placed->setTrueColor(0xFF0000);
+        placed->attributeIds().front().openObjectAs<OdDbAttribute>(OdDb::kForWrite)->setColorIndex(OdDbEntity::kColorByBlock);
+    }
+
+    EXPECT_EQ(host::Evaluate(QStringLiteral("(vxExplodeBlockLayer \"FL1\")")).value, QStringLiteral("T"));
+    QStringList colours;
+    auto space = db().getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
+    for (const OdDbObjectId& id : space->entityIds()) {
+        const auto entity = id.openObjectAs<OdDbEntity>();
+        colours << QStringLiteral("%1 %2/%3").arg(entity->dxfName()).arg(entity->colorIndex()).arg(entity->trueColor());
+    }
+    EXPECT_EQ(colours, QStringList({"LINE 1/16711680", "LINE 3/-1", "LINE 256/-1", "TEXT 1/16711680"}));
 }
 
 TEST_F(ExplodeBlockLayerTest, InvalidArgumentsAreReported)

@@ -196,3 +196,93 @@ TEST_F(LayerExportTest, ChamaLayerOnAnUnknownLayerOrWithoutArgumentAnswersNil)
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+// The export replaces the whole target: never an open drawing's file, nor a file
+// that is not a drawing. Refused with a message naming it, nil, the file untouched.
+TEST_F(LayerExportTest, TargetsThatAreOpenDrawingsOrNoDrawingsAreRefused)
+{
+    const QString own = outputPath(QStringLiteral("own.dxf"));
+    const QString other = outputPath(QStringLiteral("other.dxf"));
+    ASSERT_TRUE(QFile::copy(kFixture, own));
+    ASSERT_TRUE(QFile::copy(kFixture, other));
+    writeFile(outputPath(QStringLiteral("VXDADOS.MDB")), QByteArray("SQLite format 3\0\x10\0\x01\x01", 21) + QByteArray(200, '\0'));
+    writeFile(outputPath(QStringLiteral("notes.txt")), "not a drawing\n");
+    writeFile(outputPath(QStringLiteral("binary.dwg")), QByteArray("AC1032\0\0\0\0\0\x01", 12) + QByteArray(100, '\x7f'));
+    writeFile(outputPath(QStringLiteral("binary.dxf")), QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22));
+    ASSERT_TRUE(QFile::link(own, outputPath(QStringLiteral("link.dxf"))));
+    host::OpenDocument(other);
+    host::OpenDocument(own);
+    host::DefineFunction(u"vxexportalayer", vxfn::vxexportalayer);
+    host::DefineFunction(u"vxexportalayerdxf", vxfn::vxexportalayerdxf);
+    host::TakeCommandLineOutput();
+
+    const struct {
+        const char* function;
+        const char* target;
+        const char* reason;
+    } cases[] = {
+        {"vxexportalayerdxf", "own.dxf", "is the file of an open drawing"},
+        {"vxexportalayer", "own.dxf", "is the file of an open drawing"},
+        {"vxexportalayerdxf", "link.dxf", "is the file of an open drawing"},
+        {"vxexportalayerdxf", "other.dxf", "is the file of an open drawing"},
+        {"vxexportalayerdxf", "VXDADOS.MDB", "is not a DXF drawing"},
+        {"vxexportalayer", "VXDADOS.MDB", "is not a DXF drawing"},
+        {"vxexportalayerdxf", "notes.txt", "is not a DXF drawing"},
+        {"vxexportalayerdxf", "binary.dwg", "is not a DXF drawing"},
+        {"vxexportalayerdxf", "binary.dxf", "is not a DXF drawing"},
+    };
+    for (const auto& c : cases) {
+        const QString target = outputPath(QString::fromUtf8(c.target));
+        const QByteArray before = contentOf(target);
+        const host::Evaluation evaluation =
+            host::Evaluate(QStringLiteral("(%1 %2 \"FL1\")").arg(QLatin1String(c.function), lispText(target)));
+        SCOPED_TRACE(std::string(c.function) + " " + c.target);
+        EXPECT_EQ(evaluation.value, "nil");
+        EXPECT_EQ(evaluation.output, QStringLiteral("\n*Error*: %1: %2 %3; the export does not write over it\n")
+                                         .arg(QLatin1String(c.function), target, QLatin1String(c.reason)));
+        EXPECT_EQ(contentOf(target), before);
+    }
+
+    // A drawing that is not open, and an empty file, are written as before.
+    const QString closedDrawing = outputPath(QStringLiteral("closed.dxf"));
+    ASSERT_TRUE(QFile::copy(kFixture, closedDrawing));
+    writeFile(outputPath(QStringLiteral("empty.dxf")), QByteArray());
+    for (const QString& target : {closedDrawing, outputPath(QStringLiteral("empty.dxf"))}) {
+        const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxexportalayerdxf %1 \"FL2\" nil)").arg(lispText(target)));
+        EXPECT_EQ(evaluation.output, QString()) << target.toStdString();
+        EXPECT_EQ(inspectWithEzdxf(target).entities, (QStringList{"relay K2", "line on FL2"})) << target.toStdString();
+    }
+}
+
+TEST_F(LayerExportTest, TargetsHoldingNulOrLoneSurrogatesAreRefused)
+{
+    const QString kept = outputPath(QStringLiteral("kept.dxf"));
+    ASSERT_TRUE(QFile::copy(kFixture, kept));
+    for (const char* function : {"vxexportalayer", "vxexportalayerdxf"}) {
+        for (const char* suffix : {"(chr 0) \".bak\"", "(chr 55296)"}) {
+            const host::Evaluation evaluation = host::Evaluate(
+                QStringLiteral("(%1 (strcat %2 %3) \"FL1\")").arg(QLatin1String(function), lispText(kept), QLatin1String(suffix)));
+            EXPECT_EQ(evaluation.value, "nil") << function << suffix;
+            EXPECT_EQ(evaluation.output, QStringLiteral("*Error*: Invalid Arguments for %1\n").arg(QLatin1String(function)));
+        }
+    }
+    EXPECT_EQ(contentOf(kept), contentOf(kFixture));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.dxf")});
+}
+
+}  // namespace

@@ -49,9 +49,11 @@ TEST(DialogFilterTest, PairsBecomeTheDialogsFilter)
         const char* dialogFilter;
     };
     const Case cases[] = {
-        {"Drawings|*.dwg", "Drawings( *.dwg );;"},
-        {"Drawings|*.dwg|", "Drawings( *.dwg );;"},
-        {"Drawings (*.dwg)|*.dwg|", "Drawings (*.dwg);;"},            // names its pattern already
+        {"Drawings|*.dwg", "Drawings( *.dwg *.dxf );;"},              // drawings are DXF in either name
+        {"Drawings|*.dwg|", "Drawings( *.dwg *.dxf );;"},
+        {"Drawings|*.DWG|", "Drawings( *.DWG *.dxf );;"},
+        {"Drawings|*.dwg *.dxf|", "Drawings( *.dwg *.dxf );;"},       // listed once
+        {"Drawings (*.dwg)|*.dwg|", "Drawings (*.dwg *.dxf);;"},      // names its pattern already
         {"Tabela|*.csv|Todos|*.*|", "Tabela( *.csv );;Todos( *.* );;"},
         {"Tabela|*.csv|Todos", "Tabela( *.csv );;"},                  // odd last piece ignored
         {"||Tabela||*.csv||", "Tabela( *.csv );;"},                   // empty pieces dropped
@@ -85,7 +87,7 @@ TEST_F(DialogFunctionsTest, FileDialogOpensOnTAndSavesOtherwise)
     win::QueueAnswer(QStringLiteral("/data/proj/page1.dwg"));
     const host::Evaluation opened = host::Evaluate(QStringLiteral("(VX_FileDialog T nil \"C:\\\\proj\" \"Drawings|*.dwg\")"));
     EXPECT_EQ(opened.value, "\"\\\\data\\\\proj\\\\page1.dwg\"");
-    EXPECT_EQ(opened.output, "[open file]  (Drawings( *.dwg );;) -> /data/proj/page1.dwg\n");
+    EXPECT_EQ(opened.output, "[open file]  (Drawings( *.dwg *.dxf );;) -> /data/proj/page1.dwg\n");
     EXPECT_EQ(g_lastStatus, 1);
 
     // Any first argument but T saves, a list included (it counts as one argument).
@@ -145,8 +147,10 @@ TEST_F(DialogFunctionsTest, MessageBoxAnswersItsButtonAsResultAndStatus)
         {"\"Apagar?\" \"Projeto\" 4", "no", 7, "[message box] Projeto: Apagar? [Yes/No] -> No\n"},
         {"\"Apagar?\" \"Projeto\" 36", "yes", 6, "[message box] Projeto: Apagar? [Yes/No] -> Yes\n"},  // with an icon
         {"\"Salvar?\" \"\" 3", "cancel", 2, "[message box] : Salvar? [Yes/No/Cancel] -> Cancel\n"},
-        {"\"Salvar?\" \"\" 3", "retry", 6, "[message box] : Salvar? [Yes/No/Cancel] -> Yes\n"},  // not offered: default
-        {"\"Falhou\" \"Erro\" 5", nullptr, 4, "[message box] Erro: Falhou [Retry/Cancel] -> Retry\n"},
+        // Not offered, or no answer: the safe choice, never the first button.
+        {"\"Salvar?\" \"\" 3", "retry", 2,
+         "[message box] : Salvar? [Yes/No/Cancel] -> Cancel (error: the box takes yes, no, cancel, not \"retry\")\n"},
+        {"\"Falhou\" \"Erro\" 5", nullptr, 2, "[message box] Erro: Falhou [Retry/Cancel] -> Cancel (no answer given)\n"},
         {"\"Pronto\" \"Fim\"", "cancel", 1, "[message box] Fim: Pronto [OK] -> OK\n"},      // style missing: OK only
         {"\"Pronto\"", nullptr, 1, "[message box] : Pronto [OK] -> OK\n"},
         {"", nullptr, 1, "[message box] :  [OK] -> OK\n"},

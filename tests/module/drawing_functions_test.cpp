@@ -184,7 +184,7 @@ TEST_F(DrawingFunctionsTest, OpenFileOpensOnlyProjectPages)
     win::QueueAnswer(plain);
     host::Evaluation call = host::Evaluate(QStringLiteral("(KYOpenFile)"));
     EXPECT_FALSE(UtilMessage(163).isEmpty());
-    EXPECT_EQ(call.output, QStringLiteral("[open file]  (Drawings( *.dwg );;) -> %1\n[message box] : %2 [OK] -> OK\n")
+    EXPECT_EQ(call.output, QStringLiteral("[open file]  (Drawings( *.dwg *.dxf );;) -> %1\n[message box] : %2 [OK] -> OK\n")
                                .arg(plain, UtilMessage(163)));
     EXPECT_EQ(call.value, "");
     EXPECT_EQ(g_lastStatus, 1);
@@ -193,7 +193,7 @@ TEST_F(DrawingFunctionsTest, OpenFileOpensOnlyProjectPages)
     // Cancelled: nothing at all.
     win::QueueAnswer(QStringLiteral("cancel"));
     call = host::Evaluate(QStringLiteral("(KYOpenFile)"));
-    EXPECT_EQ(call.output, "[open file]  (Drawings( *.dwg );;) -> Cancel\n");
+    EXPECT_EQ(call.output, "[open file]  (Drawings( *.dwg *.dxf );;) -> Cancel\n");
     EXPECT_EQ(documentCount(), before);
 
     // Not a drawing: named on the command line, not opened.
@@ -207,7 +207,7 @@ TEST_F(DrawingFunctionsTest, OpenFileOpensOnlyProjectPages)
     // A project page opens as the active document.
     win::QueueAnswer(page);
     call = host::Evaluate(QStringLiteral("(KYOpenFile)"));
-    EXPECT_EQ(call.output, QStringLiteral("[open file]  (Drawings( *.dwg );;) -> %1\n").arg(page));
+    EXPECT_EQ(call.output, QStringLiteral("[open file]  (Drawings( *.dwg *.dxf );;) -> %1\n").arg(page));
     EXPECT_EQ(call.value, "");
     EXPECT_EQ(g_lastStatus, 1);
     ASSERT_EQ(documentCount(), before + 1);

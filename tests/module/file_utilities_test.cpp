@@ -173,3 +173,52 @@ TEST_F(FileUtilitiesTest, RemovalsAndMovesAnswerTWhateverTheOutcome)
 }
 
 }  // namespace
+
+namespace {
+
+// A path with a NUL or a lone surrogate names another file once the system gets it
+// (cut at the NUL, the surrogate dropped): refused, and the file it would reach stays.
+TEST_F(FileUtilitiesTest, PathsHoldingNulOrLoneSurrogatesAreRefused)
+{
+    struct Case {
+        const char* function;
+        const char* arguments;   // %1: the folder with a "/" after it
+        const char* survivor;    // what the cut path would have reached; stays
+    };
+    const Case cases[] = {
+        {"util_unlink", "(strcat \"%1keep.txt\" (chr 0) \".bak\")", "keep.txt"},
+        {"util_unlink", "(strcat \"%1keep.txt\" (chr 55296))", "keep.txt"},
+        {"util_unlink", "(strcat \"%1keep.txt\" (chr 56320))", "keep.txt"},
+        {"util_unlink", "(strcat \"%1keep.txt\" (chr 56320) (chr 55296))", "keep.txt"},
+        {"util_rename", "(strcat \"%1keep.txt\" (chr 0) \"x\") \"%1moved.txt\"", "keep.txt"},
+        {"util_rename", "\"%1keep.txt\" (strcat \"%1moved.txt\" (chr 55296))", "keep.txt"},
+        {"util_rmdir", "(strcat \"%1folder\" (chr 0) \"x\")", "folder"},
+        {"util_rmdir", "(strcat \"%1folder\" (chr 56320))", "folder"},
+        {"util_mkdir", "(strcat \"%1made\" (chr 0) \"x\")", nullptr},
+        {"util_mkdir", "(strcat \"%1made\" (chr 55296))", nullptr},
+        {"util_findfile_mask", "(strcat \"%1*\" (chr 0))", nullptr},
+        {"util_find_dir", "(strcat \"%1\" (chr 55296))", nullptr},
+    };
+    touch("keep.txt");
+    makeFolder("folder");
+    const QString folder = path(QString()) + QLatin1Char('/');
+    for (const Case& c : cases) {
+        const QString function = QString::fromUtf8(c.function);
+        const QString arguments = QString::fromUtf8(c.arguments).arg(folder);
+        const host::Evaluation result = host::Evaluate(QStringLiteral("(%1 %2)").arg(function, arguments));
+        EXPECT_EQ(result.value, "nil") << c.function << " " << c.arguments;
+        EXPECT_EQ(result.output, QStringLiteral("*Error*: Invalid Arguments for ") + function + QLatin1Char('\n'))
+            << c.function << " " << c.arguments;
+        if (c.survivor) {
+            EXPECT_TRUE(QFileInfo::exists(path(QString::fromUtf8(c.survivor)))) << c.function << " " << c.arguments;
+        }
+        EXPECT_FALSE(QFileInfo::exists(path("moved.txt"))) << c.function << " " << c.arguments;
+        EXPECT_FALSE(QFileInfo::exists(path("made"))) << c.function << " " << c.arguments;
+    }
+    // A surrogate pair is an ordinary character of a name.
+    const QString pair = QStringLiteral("(strcat \"%1pair\" (chr 55357) (chr 56832))").arg(folder);
+    EXPECT_EQ(host::Evaluate(QStringLiteral("(util_mkdir %1)").arg(pair)).value, "T");
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("pair") + QString::fromUtf8("\xF0\x9F\x98\x80"))).isDir());
+}
+
+}  // namespace

@@ -60,7 +60,7 @@ TEST(VxhostUtilities, FoldersDialogsAndAProjectPage)
     EXPECT_EQ(run.out, QStringLiteral("T(\"page.dxf\")"
                                       "[save file]  (Tabela( *.csv );;) -> %1/out.csv\n\"%2\\\\out.csv\""
                                       "[message box] VX: Continuar? [Yes/No] -> No\n7"
-                                      "[open file]  (Drawings( *.dwg );;) -> %3\n"
+                                      "[open file]  (Drawings( *.dwg *.dxf );;) -> %3\n"
                                       "*Error*: Invalid Arguments for util_rename\nnil")
                            .arg(folder.path(), lispFolder, page));
     EXPECT_TRUE(QFileInfo(folder.filePath("novo")).isDir());

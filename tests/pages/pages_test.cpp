@@ -7,7 +7,9 @@
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbEntity.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
+#include "platform/oda/OdDbLine.h"
 #include "src/module/Handlers.h"
+#include "src/maintenance/LayerCommands.h"
 #include "src/pages/CurrentPage.h"
 #include "src/pages/GoToObject.h"
 
@@ -145,6 +147,61 @@ TEST_F(PagesTest, TitleBlockOfAnotherPageShowsThatPage)
     // The first layer of the table that begins with P1 is P1 itself.
     EXPECT_EQ(currentLayer(), QStringLiteral("P1"));
     EXPECT_EQ(thawedLayers(), QStringList({"0", "P1", "P1$DE", "P1$FORMATO", "P1$SELO"}));
+}
+
+// The page of an object is its layer's name up to the first "$", compared
+// whole: with pages "1" and "10", objects of page 1 on its title block and on
+// a further layer of its own show page 1 from every page, their layer thawed.
+TEST(PageOfAnObject, IsTheLayerNameUpToTheFirstDollarComparedWhole)
+{
+    host::CreateHost();
+    host::CloseAllDocuments();
+    OdDbDatabase& database = *host::OpenDocument()->database();
+    host::DefineFunction(u"vxirparahandle", vxfn::vxirparahandle);
+    for (const char* page : {"1", "10"}) {
+        for (const char* suffix : {"", "$DE", "$FORMATO", "$SELO", "$01$MODELO"}) {
+            auto layer = OdDbLayerTableRecord::createObject();
+            layer->setName(QString::fromLatin1(page) + QString::fromLatin1(suffix));
+            database.getLayerTableId().openObjectAs<OdDbSymbolTable>(OdDb::kForWrite)->add(layer);
+        }
+    }
+    const auto lineOn = [&](const char* layer) {
+        auto line = OdDbLine::createObject();
+        line->setLayer(QString::fromLatin1(layer));
+        line->setEndPoint({10, 10, 0});
+        return database.getModelSpaceId().openObjectAs<OdDbBlockTableRecord>(OdDb::kForWrite)->appendOdDbEntity(line);
+    };
+    const auto frozen = [&](const QString& layer) {
+        const auto layers = database.getLayerTableId().openObjectAs<OdDbLayerTable>();
+        return layers->getAt(layer).openObjectAs<OdDbLayerTableRecord>()->isFrozen();
+    };
+
+    const struct {
+        const char* object;
+        const char* from;
+    } cases[] = {
+        {"1$SELO", "10"}, {"1$SELO", "10$SELO"}, {"1$SELO", "1"},
+        {"1$01$MODELO", "10"}, {"1$01$MODELO", "1"}, {"1$01$MODELO", "10$01$MODELO"},
+        {"10$SELO", "1"}, {"10$01$MODELO", "1$01$MODELO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + " from " + c.from);
+        const QString object = QString::fromLatin1(c.object);
+        const QString page = object.section(QLatin1Char('$'), 0, 0);
+        const QString other = page == QLatin1String("1") ? QStringLiteral("10") : QStringLiteral("1");
+        ASSERT_TRUE(vx::SetCurrentPage(database, QString::fromLatin1(c.from)));
+        const OdDbObjectId line = lineOn(c.object);
+
+        const host::Evaluation evaluation =
+            host::Evaluate(QStringLiteral("(vxirparahandle \"%1\")").arg(line.handle().ascii()));
+        EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
+        EXPECT_EQ(vx::CurrentLayerName(database).section(QLatin1Char('$'), 0, 0), page);
+        EXPECT_FALSE(frozen(page));
+        EXPECT_FALSE(frozen(object));
+        EXPECT_TRUE(frozen(other));
+        EXPECT_TRUE(frozen(other + QStringLiteral("$SELO")));
+    }
+    host::CloseAllDocuments();
 }
 
 TEST_F(PagesTest, ObjectOnLayerZeroChangesNoPage)

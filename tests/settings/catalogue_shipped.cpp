@@ -20,8 +20,8 @@ const QString kShipped = QStringLiteral(VX_SOURCE_DIR "/data/program/VXUtil.conf
 // Every message number the module shows.
 QList<int> usedNumbers()
 {
-    QList<int> numbers{2, 3, 4, 5, 7, 8, 9, 10, 51, 54, 55, 56, 57, 58, 65, 67};
-    const std::pair<int, int> ranges[] = {{14, 29}, {33, 41}, {157, 163}, {200, 207}, {209, 234}, {260, 266}};
+    QList<int> numbers{2, 3, 4, 5, 7, 8, 9, 10, 51, 54, 55, 56, 57, 58, 65, 67, 272};
+    const std::pair<int, int> ranges[] = {{14, 29}, {33, 41}, {157, 163}, {200, 207}, {209, 234}, {260, 266}, {270, 271}, {280, 287}};
     for (const auto& [first, last] : ranges)
         for (int n = first; n <= last; ++n)
             numbers << n;
@@ -48,7 +48,9 @@ TEST(ShippedCatalogue, TextsCarryThePlaceholdersTheirCallersReplace)
         {33, "%d", 1}, {39, "%d", 1}, {210, "%d", 2}, {232, "%pag", 1}, {54, "%s", 1}, {55, "%s", 1},
         {56, "%s", 1}, {67, "%s", 1}, {221, "%s", 1}, {222, "%s", 1}, {223, "%s", 1}, {224, "%s", 1},
         {226, "%s", 1}, {227, "%s", 1}, {228, "%s", 1}, {229, "%s", 1}, {230, "%s", 1}, {231, "%s", 1},
-        {209, "%", 0}, {215, "%", 0}, {225, "%", 0},
+        {284, "%s", 1}, {285, "%s", 1}, {286, "%s", 1}, {287, "%s", 1}, {280, "%", 0}, {281, "%", 0},
+        {282, "%", 0}, {283, "%", 0},
+        {209, "%", 0}, {215, "%", 0}, {225, "%", 0}, {272, "%d", 1},
     };
     for (int language = 1; language <= 3; ++language) {
         const auto catalogue = LoadCatalogue(kShipped, language);

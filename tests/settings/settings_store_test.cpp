@@ -2,8 +2,12 @@
 // accessors, the scrambled password, and files that are missing or broken.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -184,7 +188,114 @@ TEST_F(SettingsStoreTest, ReadOnlyFileIsNotRewritten)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     SetLocation("new");
     EXPECT_EQ(readFile(), before);
-    EXPECT_EQ(GetLocation(), "old");
+    EXPECT_EQ(GetSetting("Location"), "old");
+}
+
+// The shipped demo settings name their folders relative, so that a moved
+// program folder still finds its demo project.
+TEST_F(SettingsStoreTest, RelativeFoldersLieInTheHostProgramFolder)
+{
+    const QString program = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
+    const struct {
+        const char* stored;
+        QString read;
+    } cases[] = {
+        {"demo/", program + "/demo/"},
+        {"demo\\dados\\", program + "/demo/dados/"},
+        {"./", program + "/"},
+        {"../shared", QFileInfo(program).path() + "/shared"},
+        {"/srv/vx/", "/srv/vx/"},
+        {"C:\\VX\\", "C:\\VX\\"},
+        {"\\\\server\\vx\\", "\\\\server\\vx\\"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        writeEntries(QByteArray(R"(<registro key="Location" value=")") + c.stored + R"("/><registro key="NetworkVX" value=")"
+                     + c.stored + R"("/>)");
+        EXPECT_EQ(GetLocation(), c.read) << c.stored;
+        EXPECT_EQ(GetNetworkVX(), c.read) << c.stored;
+        EXPECT_EQ(GetSetting("NetworkVX"), c.stored) << "the file keeps what it holds";
+    }
+}
+
+// The file is written back in the encoding its declaration names while every value
+// fits it, else as UTF-8 with the declaration saying so: values survive any number
+// of saves either way.
+TEST_F(SettingsStoreTest, ValuesSurviveSavesInTheEncodingTheDeclarationNames)
+{
+    const QString projects = QString::fromUtf8("C:\\Projeções\\");
+    const struct {
+        const char* name;
+        QByteArray declaration;
+        const char* codec;           // of the stored value
+        QString setValue;            // written by the saves
+        QByteArray declarationAfter;
+        const char* codecAfter;
+    } cases[] = {
+        {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "ISO-8859-1", QString::fromUtf8("Ação"),
+         "encoding=\"ISO-8859-1\"", "ISO-8859-1"},
+        {"latin-1, lower case", "<?xml version='1.0' encoding='iso-8859-1'?>", "ISO-8859-1", QStringLiteral("plain"),
+         "encoding=\"iso-8859-1\"", "ISO-8859-1"},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "windows-1252", QString::fromUtf8("5 €"),
+         "encoding=\"windows-1252\"", "windows-1252"},
+        {"latin-1, a value beyond it", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "ISO-8859-1",
+         QString::fromUtf8("Ωmega 日本"), "encoding=\"UTF-8\"", "UTF-8"},
+        {"utf-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "UTF-8", QString::fromUtf8("Ωmega"),
+         "encoding=\"UTF-8\"", "UTF-8"},
+        {"no declaration", "", "UTF-8", QString::fromUtf8("Ação"), "", "UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextCodec* codec = QTextCodec::codecForName(c.codec);
+        ASSERT_NE(codec, nullptr);
+        writeFile(c.declaration + "\n<OEREG><registros><registro key=\"NetworkVX\" value=\"" + codec->fromUnicode(projects)
+                  + "\"/></registros></OEREG>\n");
+        ASSERT_EQ(GetNetworkVX(), projects);
+        for (int save = 0; save < 4; ++save) {
+            SetDBName(c.setValue + QString::number(save));
+            EXPECT_EQ(GetNetworkVX(), projects) << "after save " << save;
+            EXPECT_EQ(GetDBName(), c.setValue + QString::number(save)) << "after save " << save;
+        }
+        const QByteArray content = readFile();
+        EXPECT_TRUE(content.contains(c.declarationAfter)) << content.constData();
+        EXPECT_TRUE(content.contains(QTextCodec::codecForName(c.codecAfter)->fromUnicode(projects))) << content.constData();
+    }
+}
+
+// A shared settings file: the folder takes no new file, the file may be written.
+// The rewrite goes to the file itself instead of being dropped.
+TEST_F(SettingsStoreTest, AFileInAFolderThatTakesNoNewFileIsRewrittenInPlace)
+{
+    writeEntries(R"(<registro key="DBName" value="old.mdb"/>)");
+    const QString folder = root.filePath("OE");
+    const auto everyone = [](QFileDevice::Permissions write) {
+        return QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+             | QFileDevice::ReadOther | QFileDevice::ExeOther | write;
+    };
+    ASSERT_TRUE(QFile::setPermissions(root.path(), everyone(QFileDevice::WriteOwner)));
+    ASSERT_TRUE(QFile::setPermissions(folder, everyone({})));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    if (geteuid() == 0) {
+        // Root creates files in any folder: the save runs as an ordinary user.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            SetDBName("new.mdb");
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "the child could not become an ordinary user";
+    } else {
+        SetDBName("new.mdb");
+    }
+    QFile::setPermissions(folder, everyone(QFileDevice::WriteOwner));
+    EXPECT_EQ(GetDBName(), "new.mdb");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"OEREG2022SP0.xml"});
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ private:
     Interpreter& m_in;
 };
 
-Interpreter::Interpreter(Output output) : m_output(std::move(output))
+Interpreter::Interpreter(Output output, Output errorOutput)
+    : m_output(std::move(output)), m_errorOutput(std::move(errorOutput))
 {
     registerSpecialForms(*this);
     registerMathBuiltins(*this);
@@ -196,7 +197,7 @@ Interpreter::Outcome Interpreter::evaluateText(const QString& text)
             ++outcome.errors;
             outcome.value = nullptr;
             outcome.hasValue = false;
-            write(QStringLiteral("; error: %1\n").arg(error.reason));
+            m_errorOutput(QStringLiteral("; error: %1\n").arg(error.reason));
             if (error.reason.startsWith(QLatin1String("malformed")))
                 break;  // the rest of the text cannot be read
         }

@@ -15,7 +15,8 @@ class Interpreter {
 public:
     using Output = std::function<void(const QString&)>;
 
-    explicit Interpreter(Output output);
+    // Errors go to errorOutput, everything else to output.
+    Interpreter(Output output, Output errorOutput);
 
     // Global symbols, by name in any case. An unbound symbol reads as nil.
     Value global(const QString& name) const;
@@ -31,7 +32,8 @@ public:
     Value evalBody(const Value& forms);  // progn: the last value
 
     // Result of evaluating a text: every top-level expression in turn; an error
-    // prints "; error: <reason>" and evaluation goes on with the next one.
+    // prints "; error: <reason>" on the error output and evaluation goes on with
+    // the next one.
     struct Outcome {
         Value value;            // of the last expression
         bool hasValue = false;  // false when the last call produced no value
@@ -54,6 +56,7 @@ private:
     Value resolveFunction(const Value& fn);
 
     Output m_output;
+    Output m_errorOutput;
     QHash<QString, Value> m_globals;
     int m_depth = 0;
     const char* m_stackBase = nullptr;

@@ -62,8 +62,10 @@ TEST_F(DrawingCommandsTest, PurgeAndAuditWorkOnTheDocumentsDrawing)
     EXPECT_FALSE(hasLayer(db, "SPARE"));
     EXPECT_TRUE(host::TakeCommandLineOutput().contains(QStringLiteral("Deleting LAYER SPARE.\n")));
 
+    // The fix makes the missing layer again rather than moving the line to "0".
     EXPECT_EQ(host::RunCommand(*m_document, QStringLiteral("_audit"), {QStringLiteral("_YES")}), RTNORM);
-    EXPECT_EQ(lineLayer(db), QStringLiteral("0"));
+    EXPECT_EQ(lineLayer(db), QStringLiteral("GHOST"));
+    EXPECT_TRUE(hasLayer(db, "GHOST"));
     EXPECT_TRUE(host::TakeCommandLineOutput().contains(QStringLiteral("Total errors found 1 fixed 1")));
 }
 
@@ -84,7 +86,7 @@ TEST_F(DrawingCommandsTest, CommandsOnAHeldDrawingLeaveTheActiveDocumentAlone)
     EXPECT_EQ(host::RunCommandOnDrawing(*held, QStringLiteral("/tmp/held.dwg"), QStringLiteral("_audit"),
                                         {QStringLiteral("_YES")}), RTNORM);
     EXPECT_FALSE(hasLayer(*held, "SPARE"));
-    EXPECT_EQ(lineLayer(*held), QStringLiteral("0"));
+    EXPECT_TRUE(hasLayer(*held, "GHOST"));
     EXPECT_TRUE(hasLayer(*m_document->database(), "SPARE"));
     EXPECT_EQ(lineLayer(*m_document->database()), QStringLiteral("GHOST"));
 }

@@ -119,6 +119,17 @@ TEST_F(FunctionServices, ResultsBecomeLispValues)
     EXPECT_EQ(host::Evaluate("(type result)").value, "EXRXSUBR");
 }
 
+// A text with a NUL reaches a module whole, not cut at the NUL (a path cut there
+// names another file), and comes back whole.
+TEST_F(FunctionServices, TextsHoldingNulCrossWhole)
+{
+    host::Evaluate("(defun same (text) text)");
+    EXPECT_EQ(host::Evaluate("(strlen (car (callback \"same\" (strcat \"keep.txt\" (chr 0) \".bak\"))))").value, "13");
+    g_types = {-1};
+    EXPECT_EQ(host::Evaluate("(types (strcat \"a\" (chr 0)))").errors, 0);
+    EXPECT_EQ(g_types, (std::vector<int>{RTSTR}));
+}
+
 TEST_F(FunctionServices, ResultsOutsideACallAreRefused)
 {
     EXPECT_EQ(services()->returnT(), RTERROR);

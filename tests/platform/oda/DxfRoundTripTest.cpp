@@ -1,9 +1,8 @@
 // Real drawings: every corpus DXF loads, and our copies (2018 and 2000) open in ezdxf
-// without audit errors, holding what the original holds. DWG files are refused untouched.
+// without audit errors, holding what the original holds.
 #include "OdaTestSupport.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,13 +20,6 @@ QStringList corpusFiles(const QString& folder, const QString& pattern)
         files << it.next();
     files.sort();
     return files;
-}
-
-QByteArray digest(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 }
 
@@ -69,22 +61,4 @@ TEST(DxfRoundTrip, EveryCorpusDrawingLoadsAndItsCopiesOpenInEzdxfWithTheSameCont
         EXPECT_TRUE(line.startsWith(QLatin1String("OK "))) << line.toStdString();
     }
     EXPECT_EQ(checked, 2 * index);
-}
-
-TEST(DxfRoundTrip, DwgFilesAreRefusedByNameAndLeftByteIdentical)
-{
-    const QStringList files = corpusFiles(QStringLiteral("dwg"), QStringLiteral("*.dwg"));
-    if (files.isEmpty())
-        GTEST_SKIP() << "no DWG corpus";
-    for (const QString& path : files) {
-        const QByteArray before = digest(path);
-        try {
-            odReadDrawing(path);
-            ADD_FAILURE() << "read a DWG file: " << path.toStdString();
-        } catch (const OdError& error) {
-            EXPECT_EQ(error.code(), eDwgNotSupported);
-            EXPECT_TRUE(error.description().contains(path)) << error.what();
-        }
-        EXPECT_EQ(digest(path), before) << path.toStdString();
-    }
 }

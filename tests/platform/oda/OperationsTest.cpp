@@ -15,7 +15,12 @@
 #include "platform/oda/OdDbRegAppTableRecord.h"
 #include "platform/oda/OdDbText.h"
 #include "platform/oda/OdDbXrecord.h"
+#include "tests/support/EzdxfAudit.h"
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -126,12 +131,179 @@ TEST(Operations, AuditFindsAndFixesMissingBlocksLayersAndApplications)
     EXPECT_EQ(fix.numErrors(), 3);
     EXPECT_EQ(fix.numFixes(), 3);
     EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0xA1)).isErased());
-    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0xA2)).openObjectAs<OdDbLine>()->layer(), QStringLiteral("0"));
+    // the layer is made again, as other programs' audits do
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0xA2)).openObjectAs<OdDbLine>()->layer(), QStringLiteral("NOLAYER"));
+    EXPECT_TRUE(db->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("NOLAYER")));
     EXPECT_TRUE(db->getRegAppTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("UNREGISTERED")));
 
     OdDbAuditInfo again;
     db->audit(again);
     EXPECT_EQ(again.numErrors(), 0);
+}
+
+// Entities naming records their tables lack: each is one fixed error, and the copy then
+// needs no fix in ezdxf's audit either.
+TEST(Operations, AuditGivesEntitiesTheRecordsTheyNameOrTheDefaults)
+{
+    const char* text =
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n  5\nB1\n  8\n0\n  6\nDASHED_GONE\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+        "  0\nLINE\n  5\nB2\n  8\nGONE\n  6\nByBlock\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+        "  0\nLINE\n  5\nB3\n  8\nGONE\n  6\nContinuous\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+        "  0\nTEXT\n  5\nB4\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nK1\n  7\nSTYLE_GONE\n"
+        "  0\nMTEXT\n  5\nB5\n100\nAcDbEntity\n  8\n0\n100\nAcDbMText\n 10\n0\n 20\n0\n 40\n1\n  1\nK2\n  7\nSTYLE_GONE\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    auto db = odReadDxfData(QByteArray(text), QStringLiteral("broken.dxf"));
+
+    OdDbAuditInfo check;
+    db->audit(check);
+    EXPECT_EQ(check.numErrors(), 5) << check.reportLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0xB1)).openObjectAs<OdDbLine>()->linetype(), QStringLiteral("DASHED_GONE"));
+
+    OdDbAuditInfo fix;
+    fix.setFixErrors(true);
+    db->audit(fix);
+    EXPECT_EQ(fix.numErrors(), 4) << fix.reportLines().join(QLatin1Char('\n')).toStdString();   // the layer once
+    EXPECT_EQ(fix.numFixes(), 4);
+    EXPECT_TRUE(db->getOdDbObjectId(OdDbHandle(0xB1)).openObjectAs<OdDbLine>()->linetype().isEmpty());   // BYLAYER
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0xB2)).openObjectAs<OdDbLine>()->linetype(), QStringLiteral("ByBlock"));
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0xB3)).openObjectAs<OdDbLine>()->layer(), QStringLiteral("GONE"));
+    EXPECT_TRUE(db->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("GONE")));
+    EXPECT_EQ(db->getOdDbObjectId(OdDbHandle(0xB4)).openObjectAs<OdDbText>()->textStyle(), QStringLiteral("Standard"));
+    db->getOdDbObjectId(OdDbHandle(0xB5)).openObject()->extraTags().forEach([](int code, std::string_view value) {
+        if (code == 7) {
+            EXPECT_EQ(value, "Standard");
+        }
+    });
+
+    OdDbAuditInfo again;
+    db->audit(again);
+    EXPECT_EQ(again.numErrors(), 0);
+
+    if (!hasEzdxf())
+        GTEST_SKIP() << "ezdxf not available";
+    QTemporaryDir dir;
+    for (const char* version : {"AC1009", "AC1015", "AC1032"}) {
+        const QString path = dir.filePath(QStringLiteral("%1.dxf").arg(QLatin1String(version)));
+        odWriteDrawing(*db, path, QLatin1String(version));
+        QString details;
+        EXPECT_EQ(EzdxfAuditErrors(path, &details), 0) << version << "\n" << details.toStdString();
+    }
+}
+
+// R12 has no lightweight polylines: the copy's POLYLINE, VERTEX and SEQEND each have a
+// handle of their own, below the seed.
+TEST(Operations, R12CopiesGiveTheVerticesOfLightweightPolylinesHandles)
+{
+    auto db = OdDbDatabase::createEmpty();
+    for (int i = 0; i < 2; ++i) {
+        auto polyline = OdDbPolyline::createObject();
+        polyline->addVertexAt(0, 0, i);
+        polyline->addVertexAt(1, 5, i);
+        polyline->addVertexAt(2, 5, i + 5);
+        block(db->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(polyline);
+    }
+    const QStringList lines = QString::fromUtf8(odWriteDxfData(*db, QStringLiteral("AC1009"))).split(QLatin1Char('\n'));
+    const int seedAt = lines.indexOf(QStringLiteral("$HANDSEED"));
+    ASSERT_GT(seedAt, 0);
+    const uint64_t seed = lines[seedAt + 2].toULongLong(nullptr, 16);
+    QSet<uint64_t> handles;
+    int vertices = 0, sequenceEnds = 0;
+    for (int i = 0; i + 3 < lines.size(); ++i) {
+        const QString type = lines[i];
+        if (lines[i > 0 ? i - 1 : 0].trimmed() != QLatin1String("0")
+            || (type != QLatin1String("VERTEX") && type != QLatin1String("SEQEND") && type != QLatin1String("POLYLINE")))
+            continue;
+        vertices += type == QLatin1String("VERTEX");
+        sequenceEnds += type == QLatin1String("SEQEND");
+        ASSERT_EQ(lines[i + 1].trimmed(), QStringLiteral("5")) << type.toStdString() << " without a handle";
+        const uint64_t handle = lines[i + 2].toULongLong(nullptr, 16);
+        EXPECT_GT(handle, 0u);
+        EXPECT_LT(handle, seed);
+        EXPECT_FALSE(handles.contains(handle)) << "handle " << handle << " twice";
+        handles.insert(handle);
+    }
+    EXPECT_EQ(vertices, 6);
+    EXPECT_EQ(sequenceEnds, 2);
+}
+
+// A dimension draws through its *D block and an anonymous reference through its *U
+// block; copies take those blocks (and the blocks they nest) along, under a free name
+// when the target has one of that name already.
+TEST(Operations, CopiesTakeTheAnonymousBlocksTheirEntitiesDrawThrough)
+{
+    if (!hasEzdxf())
+        GTEST_SKIP() << "ezdxf not available (it makes the dimensioned drawings)";
+    QTemporaryDir dir;
+    const QString script = fixturePath(QStringLiteral("ezdxf_fidelity.py"));
+    const auto made = [&](const char* name, const char* length) {
+        const QString path = dir.filePath(QLatin1String(name));
+        bool ok = false;
+        const QString output = runPython({script, QStringLiteral("dimensioned"), path, QLatin1String(length)}, &ok);
+        EXPECT_TRUE(ok) << output.toStdString();
+        return odReadDrawing(path);
+    };
+    const auto summary = [&](OdDbDatabase& db, const char* name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        odWriteDrawing(db, path, QStringLiteral("AC1032"));
+        bool ok = false;
+        const QString output = runPython({script, QStringLiteral("summary"), path}, &ok);
+        EXPECT_TRUE(ok) << output.toStdString();
+        return QJsonDocument::fromJson(output.toUtf8()).object();
+    };
+    // the x where the first line of a block ends: 5 in the source's *U block, 7 in the target's
+    const auto lineEnd = [](OdDbObjectId blockId) {
+        for (const auto& id : block(blockId)->entityIds())
+            if (auto line = id.tryOpenObjectAs<OdDbLine>())
+                return line->endPoint().x;
+        return 0.0;
+    };
+
+    for (const char* how : {"wblockCloneObjects", "insert"}) {
+        SCOPED_TRACE(how);
+        auto source = made("source.dxf", "5");
+        auto target = made("target.dxf", "7");
+        OdDbObjectId into = target->getModelSpaceId();
+        if (QLatin1String(how) == QLatin1String("insert")) {
+            into = target->insert(QStringLiteral("PAGE"), *source);
+            addReference(target->getModelSpaceId(), into, {100, 0, 0});
+        } else {
+            source->wblockCloneObjects(block(source->getModelSpaceId())->entityIds(), into, OdDb::kDrcIgnore);
+        }
+        QStringList drawnThrough;
+        for (const auto& id : block(into)->entityIds()) {
+            if (auto reference = id.tryOpenObjectAs<OdDbBlockReference>())
+                drawnThrough << block(reference->blockTableRecord())->getName();
+            else if (id.openObject()->dxfName() == QLatin1String("DIMENSION"))
+                id.openObject()->extraTags().forEach([&](int code, std::string_view value) {
+                    if (code == 2)
+                        drawnThrough << QString::fromUtf8(value.data(), qsizetype(value.size()));
+                });
+        }
+        drawnThrough.removeAll(QStringLiteral("PAGE"));
+        drawnThrough.sort();
+        // the target's own *D1 and *U2 stay its own; the copies take the first free names
+        const QStringList expected = into == target->getModelSpaceId()
+            ? QStringList{QStringLiteral("*D1"), QStringLiteral("*D2"), QStringLiteral("*U1"), QStringLiteral("*U2")}
+            : QStringList{QStringLiteral("*D2"), QStringLiteral("*U1")};
+        EXPECT_EQ(drawnThrough, expected) << drawnThrough.join(QLatin1Char(' ')).toStdString();
+        auto blocks = target->getBlockTableId().openObjectAs<OdDbSymbolTable>();
+        EXPECT_EQ(lineEnd(blocks->getAt(QStringLiteral("*U2"))), 7);
+        EXPECT_EQ(lineEnd(blocks->getAt(QStringLiteral("*U1"))), 5);
+
+        const QJsonObject seen = summary(*target, "copy.dxf");
+        EXPECT_EQ(seen[QStringLiteral("audit")].toArray(), QJsonArray()) << QJsonDocument(seen).toJson().toStdString();
+        if (QLatin1String(how) == QLatin1String("insert"))
+            continue;   // the copies are in the block PAGE, which ezdxf's summary does not open
+        const QJsonArray dimensions = seen[QStringLiteral("dimensions")].toArray();
+        ASSERT_EQ(dimensions.size(), 2);
+        EXPECT_EQ(dimensions[0].toObject().value(QStringLiteral("content")), dimensions[1].toObject().value(QStringLiteral("content")));
+        EXPECT_TRUE(dimensions[1].toObject().value(QStringLiteral("content")).toArray().contains(QStringLiteral("MTEXT")));
+        const QJsonArray anonymous = seen[QStringLiteral("anonymous")].toArray();
+        ASSERT_EQ(anonymous.size(), 2);
+        const QJsonArray nesting = QJsonDocument::fromJson(R"(["LINE", {"INSERT": "NESTED", "content": ["CIRCLE"]}])").array();
+        EXPECT_EQ(anonymous[1].toObject().value(QStringLiteral("content")).toArray(), nesting);
+    }
 }
 
 TEST(Operations, WblockAndInsertCarryABlockWithItsRecordsAndNestedBlocks)

@@ -10,6 +10,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/FindFile.h"
 #include "platform/win/Folders.h"
+#include "platform/win/UsablePath.h"
 
 namespace {
 
@@ -92,6 +93,20 @@ TEST_F(FindFileTest, EnumeratesMatchesWithTheirAttributes)
     EXPECT_FALSE(entries["a.dwg"].isReadOnly());
 }
 
+// A link to a folder is a folder that is also a link, so that walks can leave it.
+TEST_F(FindFileTest, SymbolicLinksAreMarked)
+{
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("here.dwg")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.dwg"), dir.filePath("also.dwg")));
+    const auto entries = find(dir.path() + "/*.dwg");
+    EXPECT_TRUE(entries["here.dwg"].isDirectory());
+    EXPECT_TRUE(entries["here.dwg"].isLink());
+    EXPECT_TRUE(entries["also.dwg"].isLink());
+    EXPECT_FALSE(entries["also.dwg"].isDirectory());
+    EXPECT_FALSE(entries["folder.dwg"].isLink());
+    EXPECT_FALSE(entries["a.dwg"].isLink());
+}
+
 TEST_F(FindFileTest, StarListsDotEntriesToo)
 {
     const auto entries = find(dir.path() + "/*");
@@ -133,6 +148,34 @@ TEST_F(FindFileTest, FileOperationsReportTheirOutcome)
     EXPECT_FALSE(win::DeleteFile(root + "\\folder.dwg"));
     EXPECT_TRUE(win::DeleteFile(root + "\\c.dwg"));
     EXPECT_FALSE(win::DeleteFile(root + "\\c.dwg"));
+}
+
+// What the system would be given for such a path is another file (a.dwg for
+// "a.dwg\0x", "a.dwg" + a lone surrogate): every call refuses it.
+TEST_F(FindFileTest, PathsHoldingNulOrLoneSurrogatesReachNoFile)
+{
+    const QString root = dir.path();
+    const QString file = root + "/a.dwg";
+    const QString folder = root + "/folder.dwg";
+    const QString suffixes[] = {QString(QChar(0)) + "x", QString(QChar(0xD800)), QString(QChar(0xDC00)),
+                                QString(QChar(0xDC00)) + QChar(0xD800)};
+    for (const QString& suffix : suffixes) {
+        const std::string shown = QString::number(suffix.at(0).unicode(), 16).toStdString();
+        EXPECT_FALSE(win::IsUsablePath(file + suffix)) << shown;
+        EXPECT_FALSE(win::FileExists(file + suffix)) << shown;
+        EXPECT_FALSE(win::DirectoryExists(folder + suffix)) << shown;
+        EXPECT_FALSE(win::DeleteFile(file + suffix)) << shown;
+        EXPECT_FALSE(win::MoveFile(file + suffix, root + "/moved.dwg")) << shown;
+        EXPECT_FALSE(win::MoveFile(file, root + "/moved.dwg" + suffix)) << shown;
+        EXPECT_FALSE(win::RemoveDirectory(folder + suffix)) << shown;
+        EXPECT_FALSE(win::CreateDirectory(root + "/made" + suffix)) << shown;
+        EXPECT_FALSE(win::MoveToRecycleBin(file + suffix)) << shown;
+        EXPECT_FALSE(win::FindFile(root + "/*" + suffix).found()) << shown;
+    }
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(root + "/made"));
+    EXPECT_TRUE(win::IsUsablePath(root + "/" + QString::fromUtf8("\xF0\x9F\x98\x80")));   // a pair is a character
 }
 
 TEST(FoldersTest, FolderQueriesFollowTheEnvironment)
