@@ -5,6 +5,10 @@
 #include "tests/support/TestPostgres.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -12,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVariant>
 #include <gtest/gtest.h>
 
@@ -184,7 +189,8 @@ TEST_F(ServerSession, CopyToTheServerAndBackKeepsEveryTableRowAndIndexAndRefuses
     const QString to = serverSettings("to");
     HostRun run = copy(from, to);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith("vxhost: copied 34 tables, ")) << run.out.toStdString();
+    const std::map<QString, QStringList> tables = describe(original);
+    EXPECT_TRUE(run.out.startsWith(QString("vxhost: copied %1 tables, ").arg(tables.size()))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(" rows and 1 indexes from MDB to PGSQL")) << run.out.toStdString();
 
     run = copy(from, to);
@@ -197,7 +203,7 @@ TEST_F(ServerSession, CopyToTheServerAndBackKeepsEveryTableRowAndIndexAndRefuses
     const QString back = folder.filePath("back.mdb");   // does not exist yet: the copy makes it
     run = copy(to, fileSettings("back", back));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(describe(back), describe(original));
+    EXPECT_EQ(describe(back), tables);
 }
 
 TEST_F(ServerSession, CopyRefusesAKindItCannotReachAndAMissingSource)
@@ -361,6 +367,101 @@ TEST_F(ServerSession, ManySessionsAtOnceLoseNoRowAndDuplicateNoKey)
     for (const QString& description : descriptions)
         EXPECT_EQ(found.count(description), 1) << description.toStdString();
     db.close();
+}
+
+// The findings of one drawing's report, each as its rule and the objects it is
+// about (its text names the group, which only the database knows).
+QStringList findingTexts(const QJsonObject& drawing)
+{
+    QStringList texts;
+    for (const QJsonValue& value : drawing["findings"].toArray()) {
+        const QJsonObject finding = value.toObject();
+        QStringList handles;
+        for (const QJsonValue& handle : finding["handles"].toArray())
+            handles << handle.toString();
+        texts << QString::number(finding["code"].toInt()) + " " + handles.join(',');
+    }
+    return texts;
+}
+
+// The server goes away while vxhost check works through many drawings: the
+// drawings checked before keep their whole findings, the ones after are reported
+// as not reaching the database, without the findings that need it, and the run
+// does not end as a success.
+TEST_F(ServerSession, ServerGoneDuringACheckRunIsToldAsUnreachableNotAsFindings)
+{
+    constexpr int kDrawings = 40;
+    const QString onServer = serverSettings("server");
+    ASSERT_EQ(copy(fileSettings("file", demoFile("demo.mdb")), onServer).status, 0);
+    const QStringList check = {"check", "--module=" VX_MODULE, "--format", "json", "-l", "demo/demo.lsp"};
+
+    QElapsedTimer clock;
+    clock.start();
+    const HostRun reference = vxhost(check + QStringList{"demo/demo.dxf"}, onServer);
+    const qint64 oneDrawing = clock.elapsed();
+    ASSERT_EQ(reference.status, 0) << reference.err.toStdString();
+    const QJsonObject referenceDrawing = QJsonDocument::fromJson(reference.out.toUtf8())["drawings"][0].toObject();
+    const QStringList expected = findingTexts(referenceDrawing);
+    ASSERT_EQ(referenceDrawing["database"].toString(), "ok");
+    ASSERT_FALSE(expected.isEmpty());
+
+    QStringList arguments = check;
+    for (int i = 0; i < kDrawings; ++i)
+        arguments << "demo/demo.dxf";
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TMPDIR", folder.path());
+    environment.insert("PROGRAMDATA", QFileInfo(onServer).absolutePath() + "/..");
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(VX_BIN_DIR);
+    run.start(VXHOST, arguments);
+    ASSERT_TRUE(run.waitForStarted());
+    // Past the start and a few drawings, well before the last.
+    QThread::msleep(static_cast<unsigned long>(oneDrawing * 2));
+    ASSERT_EQ(server->Administer(QString("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(database)), QString());
+    ASSERT_EQ(server->Administer(QString("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'").arg(database)),
+              QString());
+    ASSERT_TRUE(run.waitForFinished(180000));
+    server->Administer(QString("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(database));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    SCOPED_TRACE(err.toStdString());
+
+    const QJsonArray drawings = QJsonDocument::fromJson(out.toUtf8())["drawings"].toArray();
+    ASSERT_EQ(drawings.size(), kDrawings) << out.left(2000).toStdString();
+    int reached = 0, unreached = 0;
+    for (const QJsonValue& value : drawings) {
+        const QJsonObject drawing = value.toObject();
+        const QStringList found = findingTexts(drawing);
+        EXPECT_FALSE(drawing.contains("failure")) << drawing["failure"].toString().toStdString();
+        if (drawing["database"].toString() == "ok") {
+            ++reached;
+            EXPECT_EQ(findingTexts(drawing), expected);
+            continue;
+        }
+        ++unreached;
+        EXPECT_EQ(drawing["database"].toString(), "unreachable");
+        // The notice that the database rules were skipped (where the server went,
+        // as the check got to them), and otherwise only findings the whole check made.
+        int notices = 0;
+        for (const QJsonValue& finding : drawing["findings"].toArray())
+            notices += finding.toObject()["text"].toString()
+                           == "Error, Project database unreachable: the catalogue, wire and cable rules were not checked.";
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(found.count("0 "), 1);
+        EXPECT_LT(found.size() - 1, expected.size());
+        for (const QString& finding : found)
+            if (finding != "0 ")
+                EXPECT_TRUE(expected.contains(finding)) << "a finding the whole check did not make: " << finding.toStdString();
+    }
+    std::printf("[ figures  ] %d drawings: %d checked with the database, %d told it was unreachable\n", kDrawings, reached,
+                unreached);
+    if (unreached == 0)
+        GTEST_SKIP() << "the run ended before the server went away";
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(err.contains("could not reach the project database"));
+    EXPECT_FALSE(out.contains("SQL ERROR"));
 }
 
 }  // namespace
