@@ -72,7 +72,10 @@ QByteArray odConvertDwgToDxf(const QByteArray& dwg, const QString& name)
     const QString script = converterScript(name);
     QProcess converter;
     converter.setProgram(node);
-    converter.setArguments({script});
+    // The optimising WebAssembly compiler spends ~20 s and ~600 MB on the converter's large
+    // module before reading a byte; the baseline compiler alone starts it in well under a
+    // second and converts the same drawings to the same DXF.
+    converter.setArguments({QStringLiteral("--liftoff-only"), script});
     converter.start(QIODevice::ReadWrite);
     if (!converter.waitForStarted())
         refuse(name, QStringLiteral("%1 could not be started: %2").arg(node, converter.errorString()));
