@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -227,7 +228,7 @@ QStringList tableRows(QSqlDatabase db, const QString& table)
     while (query.next()) {
         QStringList fields;
         for (int i = 0; i < query.record().count(); ++i)
-            fields << query.value(i).toString().trimmed();
+            fields << (query.value(i).isNull() ? "<null>" : query.value(i).toString().trimmed());
         rows << fields.join('|');
     }
     rows.sort();
@@ -366,6 +367,75 @@ TEST_F(ServerSession, ManySessionsAtOnceLoseNoRowAndDuplicateNoKey)
     EXPECT_EQ(keys.size(), expected) << "keys taken twice";
     for (const QString& description : descriptions)
         EXPECT_EQ(found.count(description), 1) << description.toStdString();
+    db.close();
+}
+
+// Sessions that meet an old database at once on the server: each finds tables
+// missing and upgrades it. The upgrade lands once: no session is shown a clash of
+// two upgrades, and the project structure is migrated once, as one session alone
+// migrates it on the same database as a file.
+TEST_F(ServerSession, SessionsMeetingAnOldDatabaseAtOnceUpgradeItOnce)
+{
+    constexpr int kSessions = 8;
+    const QString old = folder.filePath("old.mdb");
+    {
+        QFile script(VX_SOURCE_DIR "/tests/db/old_schema.sql");
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+        db.setDatabaseName(old);
+        ASSERT_TRUE(db.open());
+        QString text = QString::fromUtf8(script.readAll());
+        text.remove(QRegularExpression("--[^\n]*"));
+        for (const QString& statement : text.split(";\n", Qt::SkipEmptyParts)) {
+            QSqlQuery query(db);
+            if (!statement.trimmed().isEmpty())
+                ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase("old");
+    const QString onServer = serverSettings("server");
+    ASSERT_EQ(copy(fileSettings("old", old), onServer).status, 0);
+
+    const QStringList session = {"--module", VX_MODULE, "-l", "demo/demo.lsp", "-e", "(vxBuild)", "demo/demo.dxf"};
+    ASSERT_EQ(vxhost(session, fileSettings("file", old)).status, 0);
+    const QStringList upgraded = {"BDGROUP", "BDPAGE", "BDPAGEBLOCKS", "BDNUMBORN"};
+    std::map<QString, QStringList> once;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "once");
+        db.setDatabaseName(old);
+        ASSERT_TRUE(db.open());
+        for (const QString& table : upgraded)
+            once[table] = tableRows(db, table);
+    }
+    QSqlDatabase::removeDatabase("once");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TMPDIR", folder.path());
+    environment.insert("PROGRAMDATA", QFileInfo(onServer).absolutePath() + "/..");
+    std::vector<std::unique_ptr<QProcess>> sessions;
+    for (int i = 0; i < kSessions; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(VX_BIN_DIR);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(VXHOST, session);
+        sessions.push_back(std::move(process));
+    }
+    for (auto& process : sessions) {
+        ASSERT_TRUE(process->waitForFinished(180000));
+        const QString out = QString::fromUtf8(process->readAll());
+        EXPECT_FALSE(out.contains("already exists")) << out.toStdString();
+        EXPECT_FALSE(out.contains("duplicate key")) << out.toStdString();
+    }
+
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "upgraded");
+    db.setHostName(server->host);
+    db.setPort(server->port);
+    db.setDatabaseName(database);
+    ASSERT_TRUE(db.open(server->user, server->password));
+    for (const QString& table : upgraded)
+        EXPECT_EQ(tableRows(db, table), once[table]) << table.toStdString();
     db.close();
 }
 
