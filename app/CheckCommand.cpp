@@ -1,13 +1,13 @@
 #include "app/CheckCommand.h"
 
 #include "app/DrawingReport.h"
+#include "app/HtmlReport.h"
 #include "app/Session.h"
 #include "platform/host/HostKernel.h"
 #include "platform/host/ModuleLoader.h"
 #include "platform/win/Folders.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -78,21 +78,6 @@ DrawingReport checkDrawing(const QString& path, const std::vector<Script>& scrip
     return report;
 }
 
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QSaveFile file(win::ToNativePath(path));
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
-        return true;
-    complain(QStringLiteral("cannot write %1: %2").arg(win::ToNativePath(path), file.errorString()));
-    return false;
-}
-
-void writeStandardOutput(const QByteArray& content)
-{
-    std::fwrite(content.constData(), 1, static_cast<size_t>(content.size()), stdout);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 int runCheck(const Options& options, const QString& defaultModulePath, const QString& version)
@@ -112,7 +97,7 @@ int runCheck(const Options& options, const QString& defaultModulePath, const QSt
     host::SetCommandLineCapture(true);
 
     const bool json = check.format == CheckOptions::Format::Json;
-    const bool streamText = !json && check.outputPath.isEmpty();
+    const bool streamText = check.format == CheckOptions::Format::Text && check.outputPath.isEmpty();
     const bool showProgress = options.drawings.size() > 1 && isatty(STDERR_FILENO);
     std::vector<DrawingReport> reports;
     int status = kExitOk;
@@ -141,13 +126,15 @@ int runCheck(const Options& options, const QString& defaultModulePath, const QSt
         QByteArray content;
         if (json) {
             content = JsonReport(reports, version);
+        } else if (check.format == CheckOptions::Format::Html) {
+            content = HtmlReport(reports, version);
         } else {
             for (const DrawingReport& report : reports)
                 content += TextReport(report).toUtf8();
         }
         if (check.outputPath.isEmpty())
             writeStandardOutput(content);
-        else if (!writeFile(check.outputPath, content))
+        else if (!writeOutputFile(check.outputPath, content))
             return kExitFailure;
     }
     if (status != kExitOk)

@@ -6,10 +6,41 @@
 namespace {
 
 const QString kCheck = QStringLiteral("check");
+const QString kRender = QStringLiteral("render");
 
 QCommandLineOption valued(const QStringList& names, const QString& description, const QString& valueName)
 {
     return QCommandLineOption(names, description, valueName);
+}
+
+// The one value of an option given at most once; a name given without a value is an error.
+QString singleValue(const QCommandLineParser& parser, const QString& name, const char* missing)
+{
+    const QStringList values = parser.values(name);
+    if (values.size() > 1)
+        throw UsageError(QStringLiteral("--%1 is given more than once").arg(name).toStdString());
+    if (parser.isSet(name) && values.value(0).isEmpty())
+        throw UsageError(missing);
+    return values.value(0);
+}
+
+Options parseRenderOptions(const QStringList& arguments, Options options)
+{
+    QCommandLineParser parser;
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QString()});
+    parser.addOption(valued({QStringLiteral("page")}, QString(), QStringLiteral("KEY")));
+    parser.addOption(valued({QStringLiteral("output")}, QString(), QStringLiteral("FILE")));
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText().toStdString());
+    options.help = parser.isSet(QStringLiteral("help"));
+    if (options.help)
+        return options;
+    options.render.page = singleValue(parser, QStringLiteral("page"), "--page needs the layer of a page");
+    options.render.outputPath = singleValue(parser, QStringLiteral("output"), "--output needs a file name");
+    options.drawings = parser.positionalArguments();
+    if (options.drawings.size() != 1)
+        throw UsageError("render takes one drawing");
+    return options;
 }
 
 }  // namespace
@@ -18,10 +49,12 @@ Options parseOptions(const QStringList& arguments)
 {
     Options options;
     QStringList rest = arguments;
-    if (rest.size() > 1 && rest.at(1) == kCheck) {
-        options.command = Options::Command::Check;
+    if (rest.size() > 1 && (rest.at(1) == kCheck || rest.at(1) == kRender)) {
+        options.command = rest.at(1) == kCheck ? Options::Command::Check : Options::Command::Render;
         rest.removeAt(1);
     }
+    if (options.command == Options::Command::Render)
+        return parseRenderOptions(rest, options);
     const bool check = options.command == Options::Command::Check;
 
     QCommandLineParser parser;
@@ -82,8 +115,10 @@ Options parseOptions(const QStringList& arguments)
     const QString format = parser.value(QStringLiteral("format"));
     if (format == QLatin1String("json"))
         options.check.format = CheckOptions::Format::Json;
+    else if (format == QLatin1String("html"))
+        options.check.format = CheckOptions::Format::Html;
     else if (!format.isEmpty() && format != QLatin1String("text"))
-        throw UsageError(QStringLiteral("--format takes text or json, not \"%1\"").arg(format).toStdString());
+        throw UsageError(QStringLiteral("--format takes text, json or html, not \"%1\"").arg(format).toStdString());
     const QString severity = parser.value(QStringLiteral("severity"));
     if (!severity.isEmpty() && severity != QLatin1String("error") && severity != QLatin1String("warning"))
         throw UsageError(QStringLiteral("--severity takes error or warning, not \"%1\"").arg(severity).toStdString());
@@ -116,17 +151,18 @@ QString usageText(Options::Command command)
             "standard error); 2 for a bad command line.\n");
     if (command == Options::Command::Check)
         return QStringLiteral(
-            "Usage: vxhost check [--format text|json] [--output FILE] [--severity error|warning]\n"
+            "Usage: vxhost check [--format text|json|html] [--output FILE] [--severity error|warning]\n"
             "                    [--exit-code-violations] [-l FILE.lsp]... DRAWING...\n"
             "\n"
             "Runs the rule check (vxBuild) on each DRAWING in turn: opens it, evaluates\n"
             "the -l files in its document (the rule severities and the add-in's call-backs),\n"
             "checks it and closes it.\n"
             "\n"
-            "  --format text|json      text (default): each drawing's path on a line, then\n"
+            "  --format text|json|html text (default): each drawing's path on a line, then\n"
             "                          the lines the check prints; json: one report with\n"
             "                          every finding's code, rule key, severity, text,\n"
-            "                          object handles and position\n"
+            "                          object handles and position; html: one page with\n"
+            "                          each drawing page's picture, its findings marked\n"
             "  --output FILE           write the report to FILE instead of standard output\n"
             "  --severity error|warning  error: leave warnings out of the report and counts\n"
             "  --exit-code-violations  exit with status 5 when any reported finding remains\n"
@@ -140,9 +176,25 @@ QString usageText(Options::Command command)
             "Exit status: 0 when every drawing was checked; 5 with --exit-code-violations\n"
             "when findings remain; 1 when the module, a drawing or a file could not be\n"
             "loaded or a check could not be completed; 2 for a bad command line.\n");
+    if (command == Options::Command::Render)
+        return QStringLiteral(
+            "Usage: vxhost render [--page KEY] [--output FILE.svg] DRAWING\n"
+            "\n"
+            "Draws the DRAWING's model space, or one page of it, as an SVG picture on\n"
+            "white. What the picture cannot show is named in a comment of it.\n"
+            "\n"
+            "  --page KEY        the page of layer KEY (\"1\", or any of its layers such as\n"
+            "                    \"1$FORMATO\"): the layers the page shows when current,\n"
+            "                    layer 0 and the page's schematics\n"
+            "  --output FILE     write the picture to FILE instead of standard output\n"
+            "  -h, --help        show this text\n"
+            "\n"
+            "Exit status: 0; 1 when the drawing cannot be read, has no such page, or the\n"
+            "picture cannot be written; 2 for a bad command line.\n");
     return QStringLiteral(
         "Usage: vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [DRAWING]...\n"
         "       vxhost check [OPTIONS] DRAWING...   (vxhost check --help)\n"
+        "       vxhost render [OPTIONS] DRAWING     (vxhost render --help)\n"
         "       vxhost --copy-database FROM TO [--replace]   (vxhost --copy-database --help)\n"
         "\n"
         "Loads the module (default: RADirOrir_24.7_17.tx beside vxhost), opens each\n"

@@ -3,6 +3,7 @@
 //   vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [DRAWING]...
 //   vxhost check [--format text|json] [--output FILE] [--severity error|warning]
 //                [--exit-code-violations] [-l FILE.lsp]... DRAWING...
+//   vxhost render [--page KEY] [--output FILE.svg] DRAWING
 //   vxhost --copy-database FROM TO [--replace]
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,15 @@ struct Step {
 };
 
 struct CheckOptions {
-    enum class Format { Text, Json } format = Format::Text;
+    enum class Format { Text, Json, Html } format = Format::Text;
     QString outputPath;               // empty: standard output
     bool errorsOnly = false;          // --severity error
     bool exitCodeViolations = false;
+};
+
+struct RenderCommandOptions {
+    QString page;         // a layer of the page to draw; empty: the whole model space
+    QString outputPath;   // empty: standard output
 };
 
 struct CopyDatabaseOptions {
@@ -28,7 +34,7 @@ struct CopyDatabaseOptions {
 };
 
 struct Options {
-    enum class Command { Run, Check, CopyDatabase } command = Command::Run;
+    enum class Command { Run, Check, Render, CopyDatabase } command = Command::Run;
     bool help = false;           // show the command's usage instead
     bool version = false;
     QString modulePath;          // empty: the module beside the executable
@@ -37,6 +43,7 @@ struct Options {
     QStringList answers;
     QStringList drawings;
     CheckOptions check;
+    RenderCommandOptions render;
     CopyDatabaseOptions copy;
 };
 
@@ -48,7 +55,7 @@ public:
 
 // arguments: as the process got them, the program's name first.
 Options parseOptions(const QStringList& arguments);
-// The usage of the command that the options are for (check, the copy or the rest).
+// The usage of the command that the options are for (check, render, the copy or the rest).
 QString usageText(Options::Command command);
 
 // Exit statuses.

@@ -9,6 +9,7 @@
 #include "platform/win/Folders.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
@@ -30,6 +31,21 @@ bool readScript(const QString& path, QString& text)
     }
     text = QString::fromUtf8(file.readAll());
     return true;
+}
+
+bool writeOutputFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(win::ToNativePath(path));
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+        return true;
+    complain(QStringLiteral("cannot write %1: %2").arg(win::ToNativePath(path), file.errorString()));
+    return false;
+}
+
+void writeStandardOutput(const QByteArray& content)
+{
+    std::fwrite(content.constData(), 1, static_cast<size_t>(content.size()), stdout);
+    std::fflush(stdout);
 }
 
 std::unique_ptr<host::LoadedModule> startHost(const Options& options, const QString& defaultModulePath)

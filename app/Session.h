@@ -2,6 +2,7 @@
 // One run of vxhost: the host, the module, the documents and the evaluations.
 #include "app/Options.h"
 
+#include <QByteArray>
 #include <memory>
 
 namespace host {
@@ -12,6 +13,10 @@ class LoadedModule;
 void complain(const QString& message);
 // The text of a script file (UTF-8); false, after saying why, when it cannot be read.
 bool readScript(const QString& path, QString& text);
+// Writes a report or picture through a temporary file renamed over path; false,
+// after saying why, when it cannot.
+bool writeOutputFile(const QString& path, const QByteArray& content);
+void writeStandardOutput(const QByteArray& content);
 
 // What every command does first: the host (headless when asked), the queued
 // answers, then the module. Null, after saying why, when the module cannot be loaded.

@@ -1,9 +1,11 @@
 // vxhost: loads the module, opens drawings and evaluates AutoLISP against them;
 // "vxhost check" runs the rule check of many drawings for scripts and CI;
+// "vxhost render" draws a drawing or one of its pages.
 // "vxhost --copy-database" moves a project database from one kind to another.
 #include "app/CheckCommand.h"
 #include "app/CopyDatabaseCommand.h"
 #include "app/Options.h"
+#include "app/RenderCommand.h"
 #include "app/Session.h"
 #include "platform/host/ModuleLoader.h"
 
@@ -57,6 +59,8 @@ int main(int argc, char** argv)
     const QString defaultModule = QDir(programFolder).filePath(QStringLiteral("RADirOrir_24.7_17.tx"));
     if (options.version)
         return showVersion(options.modulePath.isEmpty() ? defaultModule : options.modulePath);
+    if (options.command == Options::Command::Render)
+        return runRender(options);
     if (options.command == Options::Command::Check)
         return runCheck(options, defaultModule, kBuildVersion);
     if (options.command == Options::Command::CopyDatabase)

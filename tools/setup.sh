@@ -10,11 +10,11 @@ build=${VX_BUILD_DIR:-$root/build}
 configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "$mode" = sanitize ]; then
   build=${VX_SANITIZE_BUILD_DIR:-$root/build-asan}
-  # -O1 keeps the instrumented build and its tests quick; any finding ends the test
+  # -O1 and line tables only keep the instrumented build and its tests quick; any finding ends the test
   sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
   configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
-             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG -fno-omit-frame-pointer $sanitizers"
-             "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG -fno-omit-frame-pointer $sanitizers"
+             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -fno-omit-frame-pointer $sanitizers"
+             "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -fno-omit-frame-pointer $sanitizers"
              "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers"
              "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers")
   # the build runs the tests too, to list them
@@ -25,7 +25,7 @@ fi
 
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5sql5-sqlite libqt5sql5-odbc
           unixodbc-dev tdsodbc libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev sqlite3 python3 python3-ezdxf binutils
+          libsqlite3-dev sqlite3 python3 python3-ezdxf binutils librsvg2-bin python3-matplotlib
           qttranslations5-l10n xvfb nodejs
           libqt5sql5-psql libpq-dev postgresql)
 missing=()

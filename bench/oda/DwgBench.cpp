@@ -1,9 +1,13 @@
 // Opening the largest corpus DWG against opening its paired DXF, side by side, in wall
-// time (the DWG's work happens in the converter's node process). Run: build/bench/dwg_bench
+// time (the DWG's work happens in the converter's node process). Run:
+// build/bench/dwg_bench --benchmark_enable_random_interleaving=true
 #include "platform/oda/OdDbDatabase.h"
 #include <QDir>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -46,8 +50,19 @@ void BM_OpenItsPairedDxf(benchmark::State& state)
     open(state, dwg.isEmpty() ? QString() : QFileInfo(dwg).path() + QLatin1Char('/') + QFileInfo(dwg).completeBaseName() + QStringLiteral(".dxf"));
 }
 
-BENCHMARK(BM_OpenLargestDwg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(2);
-BENCHMARK(BM_OpenItsPairedDxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(2);
+// Seven repetitions each with their median, least and most; run with
+// --benchmark_enable_random_interleaving=true so that the two take turns as the
+// machine's speed drifts.
+void sideBySide(benchmark::internal::Benchmark* benchmark, int iterations)
+{
+    const auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const auto most = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations)->Repetitions(7)
+        ->ComputeStatistics("min", least)->ComputeStatistics("max", most);
+}
+// one conversion is seconds; the DXF a fraction of one
+BENCHMARK(BM_OpenLargestDwg)->Apply([](benchmark::internal::Benchmark* b) { sideBySide(b, 1); });
+BENCHMARK(BM_OpenItsPairedDxf)->Apply([](benchmark::internal::Benchmark* b) { sideBySide(b, 5); });
 
 }  // namespace
 

@@ -32,6 +32,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/oda/OdDbAttribute.h"
+#include "platform/oda/OdDbBlockReference.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 
 namespace {
@@ -236,14 +239,28 @@ void BM_Save(benchmark::State& state)
 }
 
 // The same drawing as a 2000 file, whose texts are in the code page its header names
-// (Windows-1252): the reader's and writer's way for files before 2007. Written once
-// per run by this reader, into a folder that lasts as long as the run.
+// (Windows-1252): the reader's and writer's way for files before 2007. Its attribute
+// values gain letters of that page beyond ASCII, so that every text is decoded on
+// reading and encoded on writing, as in a drawing made in a Western European language.
+// Written once per run by this reader, into a folder that lasts as long as the run.
 QString OlderVersionPath(int64_t components)
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("project_%1_2000.dxf").arg(components));
-    if (!QFileInfo::exists(path))
-        odWriteDrawing(*odReadDrawing(DrawingPath(components)), path, QStringLiteral("AC1015"));
+    if (QFileInfo::exists(path))
+        return path;
+    const std::unique_ptr<OdDbDatabase> database = odReadDrawing(DrawingPath(components));
+    const auto modelSpace = database->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
+    for (const OdDbObjectId& id : modelSpace->entityIds()) {
+        const auto reference = id.tryOpenObjectAs<OdDbBlockReference>();
+        if (!reference)
+            continue;
+        for (const OdDbObjectId& attributeId : reference->attributeIds()) {
+            const auto attribute = attributeId.openObjectAs<OdDbAttribute>(OdDb::kForWrite);
+            attribute->setTextString(attribute->textString() + QStringLiteral(" Ação Ü €"));
+        }
+    }
+    odWriteDrawing(*database, path, QStringLiteral("AC1015"));
     return path;
 }
 

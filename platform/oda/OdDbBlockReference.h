@@ -21,6 +21,12 @@ public:
     double rotation() const { return m_rotation; }               // 50, radians
     void setRotation(double angle);
     OdGeVector3d normal() const { return m_normal; }             // 210
+    // A multiple insertion (MINSERT) places the block on a grid of columns and rows,
+    // spaced along the reference's rotated axes.
+    int columnCount() const { return m_columns; }                // 70
+    int rowCount() const { return m_rows; }                      // 71
+    double columnSpacing() const { return m_columnSpacing; }     // 44
+    double rowSpacing() const { return m_rowSpacing; }           // 45
     void setNormal(const OdGeVector3d& normal);
     // How the block's geometry lands in the drawing (base point of the block to position).
     OdGePlacement placement() const;

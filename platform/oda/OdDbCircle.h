@@ -9,6 +9,7 @@ public:
     void setCenter(const OdGePoint3d& p);
     double radius() const { return m_radius; }        // 40
     void setRadius(double radius);
+    OdGeVector3d normal() const { return m_normal; }  // 210; the centre is in its object coordinates
 
     bool getGeomExtents(OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;

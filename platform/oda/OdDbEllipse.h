@@ -10,6 +10,7 @@ public:
     double radiusRatio() const { return m_ratio; }           // 40
     double startAngle() const { return m_start; }            // 41
     double endAngle() const { return m_end; }                // 42
+    OdGeVector3d normal() const { return m_normal; }         // 210; the minor axis is normal x major
     void set(const OdGePoint3d& center, const OdGeVector3d& majorAxis, double radiusRatio,
              double startAngle = 0, double endAngle = 6.283185307179586);
 

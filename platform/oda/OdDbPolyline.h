@@ -19,6 +19,7 @@ public:
     double elevation() const { return m_elevation; } // 38
     void setElevation(double elevation);
     double constantWidth() const { return m_constantWidth; }   // 43
+    OdGeVector3d normal() const { return m_normal; }           // 210; vertices are in its object coordinates
 
     bool getGeomExtents(OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;

@@ -397,6 +397,12 @@ private:
         m_sawSection = true;
         OdDxfTag tag;
         while (nextInSection(tag)) {
+            // An ENDBLK that no BLOCK opened closes nothing: passed over with its
+            // fields, as other readers do (some DWG converters write them).
+            if (is(tag, 0, "ENDBLK")) {
+                collect(m_tags);
+                continue;
+            }
             if (!is(tag, 0, "BLOCK"))
                 m_in.fail(tag, QStringLiteral("expected BLOCK, found group code %1 \"%2\"").arg(tag.code).arg(odDxfQuoted(tag.value)));
             collect(m_tags);

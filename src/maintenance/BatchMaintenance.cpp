@@ -5,6 +5,7 @@
 #include "platform/host/View.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbTextStyleTableRecord.h"
+#include "platform/oda/OdDwgFile.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Files.h"
 #include "platform/win/FindFile.h"
@@ -130,9 +131,12 @@ QStringList ListingDrawingWalk(const QString& folder)
 
 bool SkipReadOnlyDrawing(const QString& path)
 {
-    if (!win::IsReadOnly(path))
+    // A DWG is known by its first bytes, before the costly read that its save
+    // would refuse anyway; a tree holding one goes on past it.
+    const QString file = win::ToNativePath(path);
+    if (!win::IsReadOnly(file) && !odIsDwgFile(file))
         return false;
-    PrintText(QStringLiteral("\n") + UtilMessage(kReadOnlyDrawingMessage).replace(QLatin1String("%s"), path));
+    PrintText(QStringLiteral("\n") + UtilMessage(kReadOnlyDrawingMessage).replace(QLatin1String("%s"), file));
     return true;
 }
 

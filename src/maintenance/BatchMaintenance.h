@@ -24,7 +24,8 @@ QStringList ListingDrawingWalk(const QString& folder);
 
 // True, after printing message 284 with the path, when the drawing is
 // read-only: no batch rewrites it. Read-only means the owner may not write it,
-// whoever runs the batch (the superuser could).
+// whoever runs the batch (the superuser could), or that it is a DWG file, which is
+// never written on this platform.
 bool SkipReadOnlyDrawing(const QString& path);
 
 // The format every batch rewrite writes (2018 drawing format).

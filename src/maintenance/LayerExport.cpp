@@ -2,6 +2,7 @@
 
 #include "platform/host/FxDatabase.h"
 #include "platform/host/FxSystemServices.h"
+#include "platform/host/ProjectPages.h"
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
@@ -75,18 +76,6 @@ QString ExportTargetRefusal(const QString& path)
     return QString();
 }
 
-QString PageBaseLayer(const QString& layer)
-{
-    const QStringList pieces = layer.split(QLatin1Char('$'), Qt::SkipEmptyParts);
-    return pieces.isEmpty() ? layer : pieces.first();
-}
-
-QStringList CompanionLayers(const QString& baseLayer)
-{
-    return {baseLayer + QStringLiteral("$DE"), baseLayer + QStringLiteral("$SELO"),
-            baseLayer + QStringLiteral("$FORMATO")};
-}
-
 QString FormatForSaveFilterIndex(const QVariant& saveFilterIndex)
 {
     // The save-as filter list of the host, newest format first (2013 ... R12).
@@ -103,10 +92,10 @@ QString FormatForSaveFilterIndex(const QVariant& saveFilterIndex)
 
 OdDbObjectIdArray CollectLayerEntities(const OdDbDatabase& database, const LayerExportJob& job)
 {
-    const QString base = PageBaseLayer(job.layer);
+    const QString base = host::PageBaseLayer(job.layer);
     QStringList layers{base};
     if (job.withPage)
-        layers += CompanionLayers(base);
+        layers += host::CompanionLayers(base);
 
     OdDbObjectIdArray collected;
     const auto modelSpace = database.getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();

@@ -20,12 +20,6 @@ struct LayerExportJob {
     int32_t saveType = kDrawing;
 };
 
-// The page's base layer: the first piece of the name split at "$", empty
-// pieces dropped (the whole name when it holds no "$").
-QString PageBaseLayer(const QString& layer);
-// B$DE, B$SELO and B$FORMATO of base layer B.
-QStringList CompanionLayers(const QString& baseLayer);
-
 // The drawing format written for the drawing's SAVEFILTERINDEX: "AC1018" for 4,
 // and so on; "AC1032" for any value outside the table or no value at all.
 QString FormatForSaveFilterIndex(const QVariant& saveFilterIndex);

@@ -1,6 +1,5 @@
 #pragma once
-// Pages of a project drawing: each lives on the layers B, B$DE (sheet
-// references), B$FORMATO (frame) and B$SELO (title block) of its base layer B.
+// The current page of a project drawing (its layers: platform/host/ProjectPages.h).
 // Making a page current freezes every other page.
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "src/pages/GoToObject.h"
 
+#include "platform/host/ProjectPages.h"
 #include "platform/host/Selection.h"
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
@@ -11,7 +12,6 @@
 #include "platform/oda/OdDbPolyline.h"
 #include "platform/oda/OdDbText.h"
 #include "src/maintenance/LayerCommands.h"
-#include "src/maintenance/LayerExport.h"
 #include "src/model/DrawingAccess.h"
 #include "src/module/Convention.h"
 #include "src/pages/CurrentPage.h"
@@ -112,8 +112,8 @@ bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeEx
 void showPageOf(OdDbDatabase& database, const QString& layer)
 {
     if (layer != kLayerZero) {
-        const QString page = PageBaseLayer(layer);
-        if (PageBaseLayer(CurrentLayerName(database)).compare(page, Qt::CaseInsensitive) != 0) {
+        const QString page = host::PageBaseLayer(layer);
+        if (host::PageBaseLayer(CurrentLayerName(database)).compare(page, Qt::CaseInsensitive) != 0) {
             const bool hasBaseLayer = database.getLayerTableId().openObjectAs<OdDbLayerTable>()->has(page);
             SetCurrentPage(database, hasBaseLayer ? page : layer);
         }

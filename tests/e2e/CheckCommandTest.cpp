@@ -1,6 +1,6 @@
-// vxhost check with the module on the demo project: the text and JSON reports,
-// the handles they name, the severity filter, many drawings, the exit statuses
-// and the output file.
+// vxhost check with the module on the demo project: the text, JSON and HTML
+// reports, the handles they name, the severity filter, many drawings, the exit
+// statuses and the output file; and vxhost render on the demo's pages.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -387,6 +387,88 @@ TEST_F(CheckCommand, ProgressLinesGoToATerminalOnly)
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("checking")) << "nothing of the progress in the report";
+}
+
+// Every finding of the JSON run is a row of the HTML report under the same number;
+// every finding the check located has its mark, at its position, in its severity's
+// colour; pages without findings are named and not drawn; nothing comes from the network.
+TEST_F(CheckCommand, HtmlMarksEveryLocatedFindingOnItsPage)
+{
+    const QJsonArray findings = firstDrawing(jsonReport({kDemo}))["findings"].toArray();
+    ASSERT_FALSE(findings.isEmpty());
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath("report.html");
+    const HostRun run = vxhost({"check", "--format", "html", "--output", path, "-l", kDemoLisp, kDemo});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+
+    int located = 0;
+    for (int i = 0; i < findings.size(); ++i) {
+        const QJsonObject finding = findings[i].toObject();
+        const int number = i + 1;
+        const QRegularExpression row(QStringLiteral("<tr id=\"d0-r%1\"[^>]*>.*%2")
+                                         .arg(number)
+                                         .arg(QRegularExpression::escape(finding["text"].toString().toHtmlEscaped())));
+        EXPECT_TRUE(row.match(html).hasMatch()) << "row " << number;
+        if (finding["x"].isNull())
+            continue;
+        ++located;
+        const QRegularExpression mark(QStringLiteral("<g class=\"mark\" id=\"d0-f%1\">.*?<circle fill=\"#ffffff\""
+                                                     "[^>]*stroke=\"(#[0-9a-f]+)\"[^>]* cx=\"([-0-9.e]+)\" cy=\"([-0-9.e]+)\"")
+                                          .arg(number));
+        const QRegularExpressionMatch match = mark.match(html);
+        ASSERT_TRUE(match.hasMatch()) << "mark " << number;
+        EXPECT_EQ(match.captured(1), finding["severity"] == "error" ? "#c00000" : "#e07000") << "mark " << number;
+        EXPECT_NEAR(match.captured(2).toDouble(), finding["x"].toDouble(), 1e-3) << "mark " << number;
+        EXPECT_NEAR(match.captured(3).toDouble(), finding["y"].toDouble(), 1e-3) << "mark " << number;
+    }
+    EXPECT_GT(located, 0);
+    for (const QString& page : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
+        EXPECT_TRUE(html.contains(QStringLiteral("<h3>Page %1</h3>").arg(page))) << page.toStdString();
+    EXPECT_TRUE(html.contains("Pages without findings: CAPA, INDICE"));
+    EXPECT_FALSE(html.contains("<h3>Page CAPA</h3>"));
+    for (const char* fetched : {"src=", "<link", "@import", "url(", "https://"})
+        EXPECT_FALSE(html.contains(QLatin1String(fetched))) << fetched;
+}
+
+TEST_F(CheckCommand, RenderDrawsOnePageOrTheWholeDrawing)
+{
+    const HostRun page = vxhost({"render", "--page", "2", kDemo});
+    ASSERT_EQ(page.status, 0) << page.err.toStdString();
+    EXPECT_TRUE(page.out.startsWith("<?xml")) << page.out.left(200).toStdString();
+    // Each page's title block names it: Comando is page 2, Potencia page 1.
+    EXPECT_TRUE(page.out.contains(">Comando</text>"));
+    EXPECT_FALSE(page.out.contains(">Potencia</text>"));
+    EXPECT_FALSE(page.out.contains("not drawn"));
+
+    QTemporaryDir scratch;
+    const QString path = scratch.filePath("demo.svg");
+    const HostRun whole = vxhost({"render", "--output", path, kDemo});
+    ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
+    EXPECT_TRUE(whole.out.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    EXPECT_TRUE(svg.contains(">Comando</text>") && svg.contains(">Potencia</text>"));
+}
+
+TEST_F(CheckCommand, RenderFailuresExitWithTheirStatus)
+{
+    const HostRun noPage = vxhost({"render", "--page", "9", kDemo});
+    EXPECT_EQ(noPage.status, 1);
+    EXPECT_TRUE(noPage.err.contains("no page of layer \"9\"")) << noPage.err.toStdString();
+    EXPECT_TRUE(noPage.out.isEmpty());
+
+    const HostRun missing = vxhost({"render", QStringLiteral("/nonexistent/drawing.dxf")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains("cannot open drawing")) << missing.err.toStdString();
+
+    EXPECT_EQ(vxhost({"render", kDemo, kClean}).status, 2);
+    EXPECT_EQ(vxhost({"render", "--colour", "red", kDemo}).status, 2);
+    EXPECT_EQ(vxhost({"render", "--output", "/nonexistent/folder/x.svg", kDemo}).status, 1);
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TEST(Vxhost, HelpDescribesTheCommandLine)
     } cases[] = {
         {{"--help"}, "Usage: vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]..."},
         {{"-h"}, "Usage: vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]..."},
-        {{"check", "--help"}, "Usage: vxhost check [--format text|json] [--output FILE] [--severity error|warning]"},
+        {{"check", "--help"}, "Usage: vxhost check [--format text|json|html] [--output FILE] [--severity error|warning]"},
+        {{"--copy-database", "--help"}, "Usage: vxhost --copy-database FROM TO [--replace]"},
     };
     for (const auto& c : cases) {
         const HostRun run = vxhost(c.arguments);

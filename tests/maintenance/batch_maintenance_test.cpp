@@ -26,6 +26,8 @@
 namespace {
 
 const QByteArray kDwgBytes = QByteArray("AC1032\0\0\0\0\0\x01\x02\x03", 14) + QByteArray(200, '\x7f');
+// A file with a drawing's name that no reader takes.
+const QByteArray kUnreadableBytes = "\x01 neither DXF nor DWG\n";
 
 // A drawing of the given version with a second text style in a TrueType font.
 void writeDrawing(const QString& path, const QString& version = QStringLiteral("AC1015"))
@@ -211,7 +213,8 @@ TEST_F(BatchMaintenanceTest, WalksDoNotFollowLinksToFolders)
 }
 
 // A read-only drawing is named and left as it is, by every batch, also when the
-// batch runs as the superuser (who could write it).
+// batch runs as the superuser (who could write it). So is a DWG file, which is never
+// written, before it is read: it does not end the batch that stops at a failure.
 TEST_F(BatchMaintenanceTest, ReadOnlyDrawingsAreNamedAndLeftAsTheyAre)
 {
     const QString lib = path(QStringLiteral("lib"));
@@ -219,6 +222,7 @@ TEST_F(BatchMaintenanceTest, ReadOnlyDrawingsAreNamedAndLeftAsTheyAre)
     host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), lib);
     const QString locked = path(QStringLiteral("lib/locked.dwg"));
     const QString open = path(QStringLiteral("lib/open.dwg"));
+    writeBytes(path(QStringLiteral("lib/binary.dwg")), kDwgBytes);
     const struct {
         const char* call;
         const char* answer;
@@ -239,8 +243,10 @@ TEST_F(BatchMaintenanceTest, ReadOnlyDrawingsAreNamedAndLeftAsTheyAre)
         const host::Evaluation evaluation = host::Evaluate(QString::fromLatin1(c.call));
         EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
         EXPECT_EQ(readBytes(locked), before);
-        EXPECT_TRUE(evaluation.output.contains(UtilMessage(284).replace(QStringLiteral("%s"), lib + QStringLiteral("\\locked.dwg"))))
-            << evaluation.output.toStdString();
+        EXPECT_EQ(readBytes(path(QStringLiteral("lib/binary.dwg"))), kDwgBytes);
+        for (const char* name : {"/locked.dwg", "/binary.dwg"})
+            EXPECT_TRUE(evaluation.output.contains(UtilMessage(284).replace(QStringLiteral("%s"), lib + QLatin1String(name))))
+                << evaluation.output.toStdString();
         EXPECT_EQ(versionOf(open), QStringLiteral("AC1032"));   // the batch went on
     }
 }
@@ -293,7 +299,7 @@ TEST_F(BatchMaintenanceTest, LibraryRewritesReportEachDrawingAndRestartTheHost)
     writeSettings(m_programData.path(), {{QStringLiteral("Location"), QStringLiteral("/opt/host")}});
     writeDrawing(path(QStringLiteral("lib/a.dwg")));
     writeDrawing(path(QStringLiteral("lib/sub/b.dwg")));
-    writeBytes(path(QStringLiteral("lib/sub/broken.dwg")), kDwgBytes);
+    writeBytes(path(QStringLiteral("lib/sub/broken.dwg")), kUnreadableBytes);
     host::SetVariable(QStringLiteral("*DIRETORIO_REDE*"), path(QStringLiteral("lib")));
     const QStringList originalFaces = typefacesOf(path(QStringLiteral("lib/a.dwg")));
 
@@ -311,7 +317,7 @@ TEST_F(BatchMaintenanceTest, LibraryRewritesReportEachDrawingAndRestartTheHost)
         EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
         EXPECT_EQ(evaluation.output.count(QStringLiteral("\nSAVE FILE SUCESS!\n")), 2);
         EXPECT_EQ(evaluation.output.count(QStringLiteral("\nSAVE FILE ERROR!\n")), 1);
-        EXPECT_EQ(readBytes(path(QStringLiteral("lib/sub/broken.dwg"))), kDwgBytes);
+        EXPECT_EQ(readBytes(path(QStringLiteral("lib/sub/broken.dwg"))), kUnreadableBytes);
         for (const char* name : {"lib/a.dwg", "lib/sub/b.dwg"}) {
             const QString file = path(QString::fromLatin1(name));
             EXPECT_EQ(versionOf(file), QStringLiteral("AC1032"));
@@ -385,10 +391,18 @@ TEST_F(BatchMaintenanceTest, FixBlocksZoomsPurgesAuditsAndRewritesTheNetworkTree
         EXPECT_EQ(database->originalFileVersion(), QStringLiteral("AC1032"));
         EXPECT_FALSE(database->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("SPARE")));
         const auto modelSpace = database->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
-        // After the audit every entity's layer is in the layer table.
-        const auto layers = database->getLayerTableId().openObjectAs<OdDbSymbolTable>();
-        for (const OdDbObjectId& id : modelSpace->entityIds())
-            EXPECT_TRUE(layers->has(id.openObjectAs<OdDbEntity>()->layer())) << id.openObjectAs<OdDbEntity>()->layer().toStdString();
+        // The line on the undefined layer keeps it, made again by the audit; the other
+        // line stays on "0".
+        QStringList others;
+        for (const OdDbObjectId& id : modelSpace->entityIds()) {
+            const QString layer = id.openObjectAs<OdDbEntity>()->layer();
+            if (id.handle() == OdDbHandle(uint64_t(0xFFF0)))
+                EXPECT_EQ(layer, QStringLiteral("GHOST"));
+            else
+                others << layer;
+        }
+        EXPECT_EQ(others, QStringList{QStringLiteral("0")});
+        EXPECT_TRUE(database->getLayerTableId().openObjectAs<OdDbSymbolTable>()->has(QStringLiteral("GHOST")));
         // The stored view shows the extents: centre (2,1), height 2.
         const QVariantList centre = database->getSysVar(QStringLiteral("VIEWCTR")).toList();
         ASSERT_GE(centre.size(), 2);
@@ -406,13 +420,13 @@ TEST_F(BatchMaintenanceTest, FixBlocksZoomsPurgesAuditsAndRewritesTheNetworkTree
 TEST_F(BatchMaintenanceTest, FixBlocksStopsAtTheFirstFailure)
 {
     writeSettings(m_programData.path(), {{QStringLiteral("NetworkVX"), path(QStringLiteral("net"))}});
-    writeBytes(path(QStringLiteral("net/binary.dwg")), kDwgBytes);
+    writeBytes(path(QStringLiteral("net/unreadable.dwg")), kUnreadableBytes);
     writeMaintenanceDrawing(path(QStringLiteral("net/sub/later.dwg")));
     const QByteArray later = readBytes(path(QStringLiteral("net/sub/later.dwg")));
 
     const host::Evaluation evaluation = host::Evaluate(QStringLiteral("(vxFixBlocks)"));
     EXPECT_TRUE(evaluation.ok());
-    EXPECT_EQ(readBytes(path(QStringLiteral("net/binary.dwg"))), kDwgBytes);
+    EXPECT_EQ(readBytes(path(QStringLiteral("net/unreadable.dwg"))), kUnreadableBytes);
     EXPECT_EQ(readBytes(path(QStringLiteral("net/sub/later.dwg"))), later);
     EXPECT_FALSE(evaluation.output.contains(QStringLiteral("later.dwg")));
     EXPECT_TRUE(evaluation.output.endsWith(QStringLiteral("\n") + UtilMessage(234) + QStringLiteral("\n")));

@@ -242,7 +242,7 @@ TEST_F(BlockFixerTest, ReadOnlyDrawingsAndLinksToFoldersAreLeft)
     const host::Evaluation evaluation = run(answer(true));
     EXPECT_TRUE(evaluation.ok()) << evaluation.output.toStdString();
     EXPECT_EQ(readBytes(path("locked.dwg")), locked);
-    const QString lockedPath = m_root.path() + QStringLiteral("\\locked.dwg");
+    const QString lockedPath = m_root.path() + QStringLiteral("/locked.dwg");
     EXPECT_TRUE(evaluation.output.contains(UtilMessage(284).replace(QStringLiteral("%s"), lockedPath)))
         << evaluation.output.toStdString();
     // broken.dwg and sub/nested.dwg, each once.

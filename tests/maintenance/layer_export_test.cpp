@@ -3,6 +3,7 @@
 // checked with ezdxf: no audit errors, exactly the expected entities and block
 // definitions, the version SAVEFILTERINDEX asks for.
 #include "platform/host/HostKernel.h"
+#include "platform/host/ProjectPages.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
 #include "src/maintenance/LayerExport.h"
@@ -142,10 +143,10 @@ TEST(SaveFilterIndexTable, MapsEveryFilterAndFallsBackTo2018)
 
 TEST(PageLayers, BaseLayerIsTheFirstNonEmptyPieceAtDollar)
 {
-    EXPECT_EQ(vx::PageBaseLayer(QStringLiteral("FL1$NOTAS$X")), QStringLiteral("FL1"));
-    EXPECT_EQ(vx::PageBaseLayer(QStringLiteral("$$FL1$SELO")), QStringLiteral("FL1"));
-    EXPECT_EQ(vx::PageBaseLayer(QStringLiteral("FL1")), QStringLiteral("FL1"));
-    EXPECT_EQ(vx::CompanionLayers(QStringLiteral("B")),
+    EXPECT_EQ(host::PageBaseLayer(QStringLiteral("FL1$NOTAS$X")), QStringLiteral("FL1"));
+    EXPECT_EQ(host::PageBaseLayer(QStringLiteral("$$FL1$SELO")), QStringLiteral("FL1"));
+    EXPECT_EQ(host::PageBaseLayer(QStringLiteral("FL1")), QStringLiteral("FL1"));
+    EXPECT_EQ(host::CompanionLayers(QStringLiteral("B")),
               QStringList({QStringLiteral("B$DE"), QStringLiteral("B$SELO"), QStringLiteral("B$FORMATO")}));
 }
 

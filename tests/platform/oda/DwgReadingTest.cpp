@@ -183,19 +183,14 @@ TEST_P(CorpusDwg, OpensWithAModelSpaceAndStaysByteIdentical)
     if (const QString missing = dwgcorpus::converterMissing(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     const QByteArray before = dwgcorpus::digest(path);
-    // The converter's DXF of this R11 file closes a block it never opened: refused,
-    // naming the file, until the converter mends it.
-    const bool refused = path.endsWith(QLatin1String("/pre_r13_r11_tables.dwg"));
+    // The converter's DXF of the R11 file closes blocks it never opened; those ends are
+    // passed over and the drawing opens.
     try {
         const std::unique_ptr<OdDbDatabase> db = odReadDrawing(path);
-        EXPECT_FALSE(refused) << "now opens: take it out of the refused ones";
         EXPECT_FALSE(db->getModelSpaceId().isNull());
         EXPECT_GT(db->getLayerTableId().openObjectAs<OdDbSymbolTable>()->recordIds().size(), 0u);
     } catch (const OdError& error) {
-        if (refused)
-            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(path)) << error.what();
-        else
-            ADD_FAILURE() << error.what();
+        ADD_FAILURE() << error.what();
     }
     EXPECT_EQ(dwgcorpus::digest(path), before);
 }

@@ -51,6 +51,7 @@ const BadInput kBadInputs[] = {
     {"truncated after a group code, CR LF", "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n", 7, "no value"},
     {"group code followed by a tab", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 8\tx\nL\n  0\nENDSEC\n", 7, "bad group code"},
     {"block without ENDBLK", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n  0\nENDSEC\n  0\nEOF\n", 9, "ENDBLK"},
+    {"entity outside a block", "  0\nSECTION\n  2\nBLOCKS\n  0\nLINE\n  8\n0\n  0\nENDSEC\n  0\nEOF\n", 5, "expected BLOCK"},
 };
 }
 

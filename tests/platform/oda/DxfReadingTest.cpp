@@ -4,6 +4,7 @@
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbObject.h"
 #include "platform/oda/OdDbPoint.h"
+#include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDbText.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -146,6 +147,35 @@ TEST(DxfReading, BlockReferencesFindTheirBlocksByNameIgnoringCase)
             EXPECT_EQ(blockId.openObjectAs<OdDbBlockTableRecord>()->getName(), QLatin1String(block)) << layout << " " << handle;
         }
     }
+}
+
+// An ENDBLK that no BLOCK opened, as some DWG converters write them (with a handle given
+// twice, and again in the next one), is passed over with its fields: the blocks around
+// it keep their entities, its handle names nothing, and the written file ends each
+// block once.
+TEST(DxfReading, AnEndOfBlockThatNoBlockOpenedIsPassedOver)
+{
+    const auto line = [](const QByteArray& handle) { return "  0\nLINE\n  5\n" + handle + "\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"; };
+    const QByteArray stray = "  0\nENDBLK\n  5\n7F\n  8\n0\n  5\n7F\n 62\n0\n";
+    const QByteArray text = "  0\nSECTION\n  2\nBLOCKS\n" + stray + "  0\nBLOCK\n  5\n20\n  2\nA\n" + line("21")
+                            + "  0\nENDBLK\n  5\n22\n" + stray + stray + "  0\nBLOCK\n  5\n30\n  2\nB\n" + line("31")
+                            + "  0\nENDBLK\n  5\n32\n" + stray + "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + line("40")
+                            + "  0\nENDSEC\n  0\nEOF\n";
+    const std::unique_ptr<OdDbDatabase> db = odReadDxfData(text, QStringLiteral("stray.dxf"));
+    const QByteArray written = odWriteDxfData(*db, QStringLiteral("AC1015"));
+    const std::unique_ptr<OdDbDatabase> again = odReadDxfData(written, QStringLiteral("again.dxf"));
+    for (const OdDbDatabase* read : {db.get(), again.get()}) {
+        const auto blocks = read->getBlockTableId().openObjectAs<OdDbSymbolTable>();
+        for (const auto& [name, handle] : {std::pair{"A", 0x21}, std::pair{"B", 0x31}}) {
+            ASSERT_TRUE(blocks->has(QLatin1String(name))) << name;
+            const OdDbObjectIdArray entities = blocks->getAt(QLatin1String(name)).openObjectAs<OdDbBlockTableRecord>()->entityIds();
+            ASSERT_EQ(entities.size(), 1u) << name;
+            EXPECT_EQ(entities[0].handle(), OdDbHandle(uint64_t(handle))) << name;
+        }
+        EXPECT_EQ(read->getModelSpaceId().openObjectAs<OdDbBlockTableRecord>()->entityIds().size(), 1u);
+        EXPECT_FALSE(read->getOdDbObjectId(OdDbHandle(uint64_t(0x7F))).isValid());
+    }
+    EXPECT_EQ(written.count("\nENDBLK\n"), written.count("\nBLOCK\n"));
 }
 
 // A file without tables or $HANDSEED makes the reader add the tables and block records

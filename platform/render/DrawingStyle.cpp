@@ -1,0 +1,87 @@
+#include "platform/render/DrawingStyle.h"
+
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbEntity.h"
+#include "platform/oda/OdDbLayerTableRecord.h"
+#include "platform/oda/OdDbSymbolTable.h"
+#include "platform/render/AciColors.h"
+
+namespace render {
+
+namespace {
+
+constexpr int kDefaultLineWeight = 25;
+const QString kLayerZero = QStringLiteral("0");
+
+int resolvedWeight(int weight, int byLayer, int byBlock)
+{
+    switch (weight) {
+    case OdDbEntity::kLnWtByLayer: return byLayer;
+    case OdDbEntity::kLnWtByBlock: return byBlock;
+    case OdDbEntity::kLnWtByLwDefault: return kDefaultLineWeight;
+    default: return weight < 0 ? kDefaultLineWeight : weight;
+    }
+}
+
+}  // namespace
+
+uint32_t DarkOnWhite(uint32_t rgb)
+{
+    return rgb == 0xFFFFFF ? 0x000000 : rgb;
+}
+
+DrawingStyle::DrawingStyle(const OdDbDatabase& database, const std::optional<QStringList>& pageLayers)
+    : m_database(database)
+{
+    if (pageLayers) {
+        m_pageLayers.emplace();
+        for (const QString& layer : *pageLayers)
+            m_pageLayers->insert(layer.toCaseFolded());
+    }
+}
+
+const DrawingStyle::Look& DrawingStyle::look(const QString& layer)
+{
+    if (const auto found = m_looks.constFind(layer); found != m_looks.constEnd())
+        return *found;
+    Look look;
+    const auto layers = m_database.getLayerTableId().openObjectAs<OdDbLayerTable>();
+    if (const auto record = layers->getAt(layer).tryOpenObjectAs<OdDbLayerTableRecord>()) {
+        look.rgb = DarkOnWhite(AciToRgb(record->colorIndex()));
+        look.lineWeight = resolvedWeight(record->lineWeight(), kDefaultLineWeight, kDefaultLineWeight);
+        look.off = record->isOff();
+        look.frozen = m_pageLayers ? !m_pageLayers->contains(layer.toCaseFolded()) : record->isFrozen();
+    } else {
+        // An entity on a layer the table lacks draws as on a default layer.
+        look.frozen = m_pageLayers && !m_pageLayers->contains(layer.toCaseFolded());
+    }
+    return *m_looks.insert(layer, look);
+}
+
+QString DrawingStyle::effectiveLayer(const OdDbEntity& entity, const Through& through) const
+{
+    return entity.layer() == kLayerZero && !through.layer.isEmpty() ? through.layer : entity.layer();
+}
+
+std::optional<Ink> DrawingStyle::inkIfShown(const OdDbEntity& entity, const Through& through, bool placesBlock)
+{
+    if (!entity.isVisible())
+        return std::nullopt;
+    const Look& layer = entity.layer() == kLayerZero && !through.layer.isEmpty() ? look(through.layer)
+                                                                               : look(entity.layer());
+    if (layer.frozen || (layer.off && !placesBlock))
+        return std::nullopt;
+    Ink ink;
+    if (entity.trueColor() >= 0)
+        ink.rgb = DarkOnWhite(uint32_t(entity.trueColor()));
+    else if (entity.colorIndex() == OdDbEntity::kColorByBlock)
+        ink.rgb = through.byBlockColor;
+    else if (entity.colorIndex() == OdDbEntity::kColorByLayer)
+        ink.rgb = layer.rgb;
+    else
+        ink.rgb = DarkOnWhite(AciToRgb(std::abs(entity.colorIndex())));
+    ink.lineWeight = resolvedWeight(entity.lineWeight(), layer.lineWeight, through.byBlockWeight);
+    return ink;
+}
+
+}  // namespace render

@@ -1,0 +1,62 @@
+#pragma once
+// How an entity looks where it is drawn: its colour with "by layer" and "by
+// block" resolved, its line weight, and whether its layer shows.
+#include "platform/render/Affine2d.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+class OdDbDatabase;
+class OdDbEntity;
+
+namespace render {
+
+// What the references an entity is drawn through hand down to it.
+struct Through {
+    Affine2d transform;          // block coordinates to the drawing's
+    QString layer;               // the layer entities on layer "0" take; empty outside blocks
+    uint32_t byBlockColor = 0;   // "by block" colour; black outside blocks
+    int byBlockWeight = 25;      // "by block" line weight, hundredths of a millimetre
+};
+
+struct Ink {
+    uint32_t rgb = 0;
+    int lineWeight = 25;   // hundredths of a millimetre
+};
+
+class DrawingStyle {
+public:
+    // pageLayers: draw only these layers (names compared regardless of case);
+    // without them, every layer that is not frozen.
+    DrawingStyle(const OdDbDatabase& database, const std::optional<QStringList>& pageLayers);
+
+    // The layer the entity is drawn on: its own, or the reference's for layer "0" in a block.
+    QString effectiveLayer(const OdDbEntity& entity, const Through& through) const;
+    // The ink of an entity that shows; none for one made invisible or on a layer
+    // that is off or frozen. A reference (placesBlock) is hidden only by a frozen
+    // layer, which hides everything drawn through it; one that is off hides only
+    // the block's entities on layer "0", which take its layer.
+    std::optional<Ink> inkIfShown(const OdDbEntity& entity, const Through& through, bool placesBlock);
+
+private:
+    struct Look {
+        uint32_t rgb = 0;
+        int lineWeight = 25;
+        bool off = false;
+        bool frozen = false;
+    };
+    const Look& look(const QString& layer);
+
+    const OdDbDatabase& m_database;
+    std::optional<QSet<QString>> m_pageLayers;   // case-folded
+    QHash<QString, Look> m_looks;
+};
+
+// Colour 7 and any other white show dark on the white background.
+uint32_t DarkOnWhite(uint32_t rgb);
+
+}  // namespace render

@@ -1,0 +1,222 @@
+#include "platform/render/SvgRenderer.h"
+
+#include "platform/oda/OdDbBlockNesting.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
+#include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbEntity.h"
+#include "platform/render/EntityPainters.h"
+
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace render {
+
+namespace {
+
+// A drawing whose blocks nest many references at every level would place more
+// entities than a picture can hold (two references per level, thirty levels: a
+// thousand million); past this many, references are left out and counted.
+constexpr size_t kMaxDrawnEntities = 2'000'000;
+constexpr double kPixelsPerMillimetre = 96 / 25.4;
+constexpr double kPointPixels = 3;
+
+// Draws entities and the blocks their references place, without recursion: what a
+// painter asks to draw is stacked and drawn before the next entity of its block.
+class Walk final : public Scene {
+public:
+    Walk(const OdDbDatabase& database, const RenderOptions& options) : m_style(database, options.layers)
+    {
+        // References that close a cycle of blocks are never followed.
+        OdDbBlockNesting nesting;
+        nesting.visitInnermostFirst(database.getModelSpaceId(), [](const OdDbBlockTableRecord&) {});
+        m_cycleReferences.insert(nesting.cycleReferences().begin(), nesting.cycleReferences().end());
+    }
+
+    void run(OdDbObjectId space)
+    {
+        m_stack.push_back({entitiesOf(space), 0, Through{}});
+        while (!m_stack.empty()) {
+            Frame& top = m_stack.back();
+            if (top.next == top.entities->size()) {
+                m_stack.pop_back();
+                continue;
+            }
+            const OdDbObjectId id = (*top.entities)[top.next++];
+            const Through through = top.through;
+            paint(id, through);
+            for (auto frame = m_scheduled.rbegin(); frame != m_scheduled.rend(); ++frame)
+                m_stack.push_back(std::move(*frame));
+            m_scheduled.clear();
+        }
+    }
+
+    SvgCanvas& canvas() override { return m_canvas; }
+    const SvgCanvas& canvas() const { return m_canvas; }
+    DrawingStyle& style() override { return m_style; }
+
+    void drawBlock(OdDbObjectId block, const Through& through, const OdDbEntity* reference) override
+    {
+        if (reference && m_cycleReferences.count(reference->objectId())) {
+            notDrawn(reference->dxfName() + QStringLiteral(" (of a block that contains itself)"));
+            return;
+        }
+        if (m_drawn >= kMaxDrawnEntities) {
+            notDrawn(QStringLiteral("block contents past %1 entities").arg(kMaxDrawnEntities));
+            return;
+        }
+        m_scheduled.push_back({entitiesOf(block), 0, through});
+    }
+
+    void drawEntities(const OdDbObjectIdArray& entities, const Through& through) override
+    {
+        if (!entities.empty())
+            m_scheduled.push_back({std::make_shared<const OdDbObjectIdArray>(entities), 0, through});
+    }
+
+    void notDrawn(const QString& what) override { ++m_notDrawn[what]; }
+
+    std::map<QString, int>& notDrawnCounts() { return m_notDrawn; }
+
+private:
+    struct Frame {
+        std::shared_ptr<const OdDbObjectIdArray> entities;
+        size_t next = 0;
+        Through through;
+    };
+
+    std::shared_ptr<const OdDbObjectIdArray> entitiesOf(OdDbObjectId block)
+    {
+        auto& cached = m_blockEntities[block];
+        if (!cached) {
+            const auto record = block.tryOpenObjectAs<OdDbBlockTableRecord>();
+            cached = std::make_shared<const OdDbObjectIdArray>(record ? record->entityIds() : OdDbObjectIdArray());
+        }
+        return cached;
+    }
+
+    void paint(OdDbObjectId id, const Through& through)
+    {
+        const auto entity = id.tryOpenObjectAs<OdDbEntity>();
+        if (!entity)
+            return;
+        ++m_drawn;
+        const QString type = entity->dxfName();
+        const PainterRow row = PainterFor(type);
+        if (!row.paint) {
+            notDrawn(type);
+            return;
+        }
+        if (const std::optional<Ink> ink = m_style.inkIfShown(*entity, through, row.drawsBlock))
+            row.paint(*entity, *ink, through, *this);
+    }
+
+    DrawingStyle m_style;
+    SvgCanvas m_canvas;
+    std::unordered_set<OdDbObjectId> m_cycleReferences;
+    std::unordered_map<OdDbObjectId, std::shared_ptr<const OdDbObjectIdArray>> m_blockEntities;
+    std::vector<Frame> m_stack, m_scheduled;
+    std::map<QString, int> m_notDrawn;
+    size_t m_drawn = 0;
+};
+
+std::string styleSheet(const QString& id, const std::set<int>& lineWeights, double unitsPerPixel)
+{
+    const std::string scope = "#" + id.toStdString() + " ";
+    std::string css;
+    for (const int weight : lineWeights) {
+        const double pixels = std::max(1.0, weight / 100.0 * kPixelsPerMillimetre);
+        css += scope + ".w" + std::to_string(weight) + "{stroke-width:";
+        AppendNumber(css, pixels * unitsPerPixel);
+        css += "}";
+    }
+    css += scope + ".pt{stroke-width:";
+    AppendNumber(css, kPointPixels * unitsPerPixel);
+    css += "}" + scope + "text{font-family:sans-serif;white-space:pre}";
+    return css;
+}
+
+}  // namespace
+
+Picture RenderDrawing(const OdDbDatabase& database, const RenderOptions& options)
+{
+    Walk walk(database, options);
+    walk.run(database.getModelSpaceId());
+
+    Picture picture;
+    picture.id = options.id;
+    picture.notDrawn = std::move(walk.notDrawnCounts());
+    SvgCanvas& canvas = walk.canvas();
+    if (canvas.box().valid()) {
+        const Box& box = canvas.box();
+        const double margin = std::max({box.maxX - box.minX, box.maxY - box.minY, 1e-6}) * 0.02;
+        picture.minX = box.minX - margin;
+        picture.minY = box.minY - margin;
+        picture.maxX = box.maxX + margin;
+        picture.maxY = box.maxY + margin;
+    }
+    const double width = picture.maxX - picture.minX, height = picture.maxY - picture.minY;
+    const int pixels = std::max(16, options.pixelSize);
+    picture.unitsPerPixel = std::max(width, height) / pixels;
+    picture.width = std::max(1, int(std::lround(width / picture.unitsPerPixel)));
+    picture.height = std::max(1, int(std::lround(height / picture.unitsPerPixel)));
+    picture.elementPieces = canvas.takeContent();
+    picture.styles = styleSheet(options.id, canvas.lineWeights(), picture.unitsPerPixel);
+    return picture;
+}
+
+std::string Picture::elements() const
+{
+    std::string all;
+    for (const std::string& piece : elementPieces)
+        all += piece;
+    return all;
+}
+
+std::string Picture::document(std::string_view overlay) const
+{
+    size_t size = overlay.size() + styles.size() + 4096;
+    for (const std::string& piece : elementPieces)
+        size += piece.size();
+    std::string svg;
+    svg.reserve(size);
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"";
+    AppendXmlText(svg, id);
+    svg += "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"";
+    for (const double value : {minX, -maxY, maxX - minX, maxY - minY}) {
+        AppendNumber(svg, value);
+        svg += ' ';
+    }
+    svg.back() = '"';
+    svg += ">\n";
+    if (!notDrawn.empty()) {
+        std::string list;
+        for (const auto& [what, count] : notDrawn) {
+            list += list.empty() ? " " : ", ";
+            list += std::to_string(count) + " ";
+            AppendXmlText(list, what);
+        }
+        // "--" may not appear inside a comment.
+        for (size_t at = list.find("--"); at != std::string::npos; at = list.find("--", at))
+            list.replace(at, 2, "- -");
+        svg += "<!-- not drawn:" + list + " -->\n";
+    }
+    svg += "<style>" + styles + "</style>\n<rect x=\"";
+    AppendNumber(svg, minX);
+    svg += "\" y=\"";
+    AppendNumber(svg, -maxY);
+    svg += "\" width=\"";
+    AppendNumber(svg, maxX - minX);
+    svg += "\" height=\"";
+    AppendNumber(svg, maxY - minY);
+    svg += "\" fill=\"#ffffff\"/>\n<g transform=\"scale(1 -1)\" fill=\"none\" stroke-linecap=\"round\" "
+           "stroke-linejoin=\"round\">\n";
+    for (const std::string& piece : elementPieces)
+        svg += piece;
+    svg += overlay;
+    svg += "</g>\n</svg>\n";
+    return svg;
+}
+
+}  // namespace render

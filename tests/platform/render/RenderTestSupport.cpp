@@ -1,0 +1,81 @@
+#include "tests/platform/render/RenderTestSupport.h"
+
+#include "platform/oda/OdDbDatabase.h"
+
+#include <QRegularExpression>
+#include <sstream>
+
+namespace render_test {
+
+QByteArray drawing(const QByteArray& layers, const QByteArray& blocks, const QByteArray& entities)
+{
+    return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n" + layers + "  0\nENDTAB\n  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nBLOCKS\n" + blocks + "  0\nENDSEC\n"
+           "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+QByteArray layer(const QByteArray& name, int color, int flags)
+{
+    return "  0\nLAYER\n  2\n" + name + "\n 70\n" + QByteArray::number(flags) + "\n 62\n" + QByteArray::number(color)
+           + "\n  6\nCONTINUOUS\n";
+}
+
+QByteArray block(const QByteArray& name, const QByteArray& entities, double baseX, double baseY)
+{
+    return "  0\nBLOCK\n  8\n0\n  2\n" + name + "\n 70\n0\n 10\n" + QByteArray::number(baseX) + "\n 20\n"
+           + QByteArray::number(baseY) + "\n 30\n0\n" + entities + "  0\nENDBLK\n";
+}
+
+QByteArray line(double x1, double y1, double x2, double y2, const QByteArray& extra)
+{
+    return "  0\nLINE\n  8\n0\n" + extra + " 10\n" + QByteArray::number(x1) + "\n 20\n" + QByteArray::number(y1)
+           + "\n 11\n" + QByteArray::number(x2) + "\n 21\n" + QByteArray::number(y2) + "\n";
+}
+
+render::Picture renderText(const QByteArray& dxf, const render::RenderOptions& options)
+{
+    const std::unique_ptr<OdDbDatabase> database = odReadDxfData(dxf, QStringLiteral("fixture.dxf"));
+    return render::RenderDrawing(*database, options);
+}
+
+std::vector<DrawnPath> drawnPaths(const render::Picture& picture)
+{
+    std::vector<DrawnPath> paths;
+    static const QRegularExpression element(QStringLiteral(R"re(<path (?:stroke|fill)="(#[0-9a-f]{6})"[^>]* d="([^"]*)")re"));
+    auto matches = element.globalMatch(QString::fromStdString(picture.elements()));
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        DrawnPath path;
+        path.color = match.captured(1).toStdString();
+        std::istringstream in(match.captured(2).replace(QRegularExpression(QStringLiteral("([MLCZh])")), QStringLiteral(" \\1 ")).toStdString());
+        std::string command;
+        render::Point2d last;
+        while (in >> command) {
+            if (command == "M") {
+                path.pieces.emplace_back();
+                in >> last.x >> last.y;
+                path.pieces.back().push_back(last);
+            } else if (command == "L") {
+                in >> last.x >> last.y;
+                path.pieces.back().push_back(last);
+            } else if (command == "C") {
+                render::Point2d c1, c2, end;
+                in >> c1.x >> c1.y >> c2.x >> c2.y >> end.x >> end.y;
+                for (int i = 1; i <= 16; ++i) {
+                    const double t = i / 16.0, s = 1 - t;
+                    path.pieces.back().push_back(
+                        {s * s * s * last.x + 3 * s * s * t * c1.x + 3 * s * t * t * c2.x + t * t * t * end.x,
+                         s * s * s * last.y + 3 * s * s * t * c1.y + 3 * s * t * t * c2.y + t * t * t * end.y});
+                }
+                last = end;
+            } else if (command == "h") {
+                double ignored = 0;
+                in >> ignored;
+            }
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+}  // namespace render_test
