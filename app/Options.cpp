@@ -71,6 +71,8 @@ Options parseOptions(const QStringList& arguments)
         parser.addOption({QStringLiteral("exit-code-violations"), QString()});
     } else {
         parser.addOption(valued({QStringLiteral("e")}, QString(), QStringLiteral("EXPR")));
+        parser.addOption({QStringLiteral("copy-database"), QString()});
+        parser.addOption({QStringLiteral("replace"), QString()});
     }
     if (!parser.parse(rest))
         throw UsageError(parser.errorText().toStdString());
@@ -94,6 +96,20 @@ Options parseOptions(const QStringList& arguments)
         options.steps.push_back({name == QLatin1String("e") ? Step::Expression : Step::ScriptFile, value});
     }
 
+    if (!check && parser.isSet(QStringLiteral("copy-database"))) {
+        options.command = Options::Command::CopyDatabase;
+        if (options.help || options.version)
+            return options;
+        if (!options.steps.empty() || !options.answers.isEmpty())
+            throw UsageError("--copy-database takes no -e, -l or --answer");
+        if (options.drawings.size() != 2)
+            throw UsageError("--copy-database needs two settings files, FROM and TO");
+        options.copy = {options.drawings.at(0), options.drawings.at(1), parser.isSet(QStringLiteral("replace"))};
+        options.drawings.clear();
+        return options;
+    }
+    if (!check && parser.isSet(QStringLiteral("replace")))
+        throw UsageError("--replace goes with --copy-database");
     if (!check || options.help || options.version)
         return options;
     const QString format = parser.value(QStringLiteral("format"));
@@ -118,6 +134,21 @@ Options parseOptions(const QStringList& arguments)
 
 QString usageText(Options::Command command)
 {
+    if (command == Options::Command::CopyDatabase)
+        return QStringLiteral(
+            "Usage: vxhost --copy-database FROM TO [--replace]\n"
+            "\n"
+            "Copies the project database that the settings file FROM names into the one\n"
+            "that the settings file TO names (Database MDB or PGSQL, as in OEREG2022SP0.xml):\n"
+            "every table, row, primary key and index, in one transaction of the target.\n"
+            "A target MDB file that does not exist is created.\n"
+            "\n"
+            "  --replace   drop the project tables the target already holds (without it,\n"
+            "              such a target is refused)\n"
+            "  -h, --help  show this text\n"
+            "\n"
+            "Exit status: 0 after the copy; 1 when it was refused or failed (the reason on\n"
+            "standard error); 2 for a bad command line.\n");
     if (command == Options::Command::Check)
         return QStringLiteral(
             "Usage: vxhost check [--format text|json|html] [--output FILE] [--severity error|warning]\n"
@@ -164,6 +195,7 @@ QString usageText(Options::Command command)
         "Usage: vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]... [--answer TEXT]... [DRAWING]...\n"
         "       vxhost check [OPTIONS] DRAWING...   (vxhost check --help)\n"
         "       vxhost render [OPTIONS] DRAWING     (vxhost render --help)\n"
+        "       vxhost --copy-database FROM TO [--replace]   (vxhost --copy-database --help)\n"
         "\n"
         "Loads the module (default: RADirOrir_24.7_17.tx beside vxhost), opens each\n"
         "DRAWING as a document (the last one active; a new drawing when none is given)\n"

@@ -4,6 +4,7 @@
 //   vxhost check [--format text|json] [--output FILE] [--severity error|warning]
 //                [--exit-code-violations] [-l FILE.lsp]... DRAWING...
 //   vxhost render [--page KEY] [--output FILE.svg] DRAWING
+//   vxhost --copy-database FROM TO [--replace]
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -26,8 +27,14 @@ struct RenderCommandOptions {
     QString outputPath;   // empty: standard output
 };
 
+struct CopyDatabaseOptions {
+    QString from;   // settings files naming the source and the target database
+    QString to;
+    bool replace = false;
+};
+
 struct Options {
-    enum class Command { Run, Check, Render } command = Command::Run;
+    enum class Command { Run, Check, Render, CopyDatabase } command = Command::Run;
     bool help = false;           // show the command's usage instead
     bool version = false;
     QString modulePath;          // empty: the module beside the executable
@@ -37,6 +44,7 @@ struct Options {
     QStringList drawings;
     CheckOptions check;
     RenderCommandOptions render;
+    CopyDatabaseOptions copy;
 };
 
 // A command line that cannot be used; what() says why.
@@ -47,11 +55,12 @@ public:
 
 // arguments: as the process got them, the program's name first.
 Options parseOptions(const QStringList& arguments);
-// The usage of the command that the options are for (check, render or the rest).
+// The usage of the command that the options are for (check, render, the copy or the rest).
 QString usageText(Options::Command command);
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;     // a module, drawing or script could not be loaded; an error
+inline constexpr int kExitFailure = 1;     // a module, drawing or script could not be loaded; an error;
+                                           // a database copy refused or failed
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitViolations = 5;  // check --exit-code-violations: findings remain

@@ -1,7 +1,9 @@
 // vxhost: loads the module, opens drawings and evaluates AutoLISP against them;
 // "vxhost check" runs the rule check of many drawings for scripts and CI;
 // "vxhost render" draws a drawing or one of its pages.
+// "vxhost --copy-database" moves a project database from one kind to another.
 #include "app/CheckCommand.h"
+#include "app/CopyDatabaseCommand.h"
 #include "app/Options.h"
 #include "app/RenderCommand.h"
 #include "app/Session.h"
@@ -61,5 +63,7 @@ int main(int argc, char** argv)
         return runRender(options);
     if (options.command == Options::Command::Check)
         return runCheck(options, defaultModule, kBuildVersion);
+    if (options.command == Options::Command::CopyDatabase)
+        return runCopyDatabase(options.copy);
     return runSession(options, defaultModule);
 }

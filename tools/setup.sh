@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds, then runs the demo rule check
-# ("demo", the default) or every test ("test"); "sanitize" runs every test again in a
-# build of its own (build-asan/) with AddressSanitizer and UndefinedBehaviorSanitizer.
+# ("demo", the default) or every test ("test"), or stops after the build ("build");
+# "sanitize" runs every test again in a build of its own (build-asan/) with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 mode=${1:-demo}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,7 +26,8 @@ fi
 packages=(cmake ninja-build g++ pkg-config qtbase5-dev libqt5sql5-sqlite libqt5sql5-odbc
           unixodbc-dev tdsodbc libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
           libsqlite3-dev sqlite3 python3 python3-ezdxf binutils librsvg2-bin python3-matplotlib
-          qttranslations5-l10n xvfb nodejs)
+          qttranslations5-l10n xvfb nodejs
+          libqt5sql5-psql libpq-dev postgresql)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -51,5 +53,6 @@ case $mode in
   test|sanitize) ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 ;;
   demo) VX_BUILD_DIR=$build "$root/tools/run-demo.sh" ;;
   bench) echo "benchmarks built in $build/bench" ;;
-  *) echo "usage: $0 [demo|test|sanitize|bench]" >&2; exit 2 ;;
+  build) ;;
+  *) echo "usage: $0 [demo|test|sanitize|bench|build]" >&2; exit 2 ;;
 esac

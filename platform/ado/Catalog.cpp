@@ -1,6 +1,7 @@
 #include "platform/ado/Catalog.h"
 
 #include "platform/ado/ComError.h"
+#include "platform/ado/PostgresDialect.h"
 #include "platform/ado/SqliteDialect.h"
 
 #include <QSqlError>
@@ -18,6 +19,8 @@ Connection& Catalog::requireConnection() const
 QStringList Catalog::Tables() const
 {
     Connection& connection = requireConnection();
+    if (connection.IsPostgres())
+        return PostgresTables(connection.Database());
     if (!connection.IsSqlite())
         return connection.Database().tables(QSql::Tables);
     QStringList names;
@@ -31,6 +34,8 @@ QStringList Catalog::Tables() const
 QList<CatalogColumn> Catalog::Columns(const QString& table) const
 {
     Connection& connection = requireConnection();
+    if (connection.IsPostgres())
+        return PostgresColumns(connection.Database(), table);
     QList<CatalogColumn> columns;
     if (connection.IsSqlite()) {
         QSqlQuery query(connection.Database());
@@ -39,16 +44,30 @@ QList<CatalogColumn> Catalog::Columns(const QString& table) const
         if (!query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name)))
             throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), QStringLiteral("QSQLITE"));
         while (query.next())
-            columns.append({query.value(1).toString(), DeclaredSize(query.value(2).toString())});
+            columns.append({query.value(1).toString(), DeclaredSize(query.value(2).toString()), query.value(2).toString()});
         return columns;
     }
     const StatementResult result = connection.Run(
-        QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+        QStringLiteral("SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, DATA_TYPE FROM INFORMATION_SCHEMA.COLUMNS "
                        "WHERE TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
         {table});
-    for (const QVector<QVariant>& row : result.rows)
-        columns.append({row.at(0).toString(), row.at(1).isNull() ? 0 : row.at(1).toLongLong()});
+    for (const QVector<QVariant>& row : result.rows) {
+        const long size = row.at(1).isNull() ? 0 : row.at(1).toLongLong();
+        const QString type = row.at(2).toString();
+        columns.append({row.at(0).toString(), size, size > 0 ? QStringLiteral("%1(%2)").arg(type).arg(size) : type});
+    }
     return columns;
+}
+
+QList<CatalogIndex> Catalog::Indexes(const QString& table) const
+{
+    Connection& connection = requireConnection();
+    if (connection.IsPostgres())
+        return PostgresIndexes(connection.Database(), table);
+    if (!connection.IsSqlite())
+        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Indexes are read from SQLite and PostgreSQL databases only."),
+                       QStringLiteral("vxado"));
+    return SqliteIndexes(connection.Database(), table);
 }
 
 }  // namespace ado

@@ -7,6 +7,15 @@ namespace ado {
 struct CatalogColumn {
     QString name;
     long definedSize = 0;   // characters of a text column, 0 where the type declares none
+    QString type;           // the type as the database declares it, e.g. CHAR(50), character varying(50)
+};
+
+// An index of a table, or its primary key.
+struct CatalogIndex {
+    QString name;
+    bool unique = false;
+    bool primaryKey = false;
+    QStringList columns;    // in key order
 };
 
 class Catalog {
@@ -15,6 +24,7 @@ public:
     // Raise ComError without an open connection.
     QStringList Tables() const;
     QList<CatalogColumn> Columns(const QString& table) const;
+    QList<CatalogIndex> Indexes(const QString& table) const;
 
 private:
     Connection& requireConnection() const;

@@ -14,6 +14,7 @@ constexpr HRESULT DB_E_ERRORSINCOMMAND = static_cast<HRESULT>(0x80040E14u);   //
 constexpr HRESULT DB_E_NOTABLE = static_cast<HRESULT>(0x80040E37u);           // no such table
 constexpr HRESULT DB_SEC_E_AUTH_FAILED = static_cast<HRESULT>(0x80040E4Du);   // the connection could not be opened
 constexpr HRESULT E_ADO_OBJECTCLOSED = static_cast<HRESULT>(0x800A0E78u);     // operation on a closed object
+constexpr HRESULT E_ADO_CONNECTIONINVALID = static_cast<HRESULT>(0x800A0E7Du); // the link to the server is gone
 constexpr HRESULT E_ADO_BADARGUMENT = static_cast<HRESULT>(0x800A0BB9u);      // arguments of the wrong kind
 
 class ComError : public std::runtime_error {

@@ -2,6 +2,7 @@
 
 #include "platform/ado/ComError.h"
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/PostgresDialect.h"
 #include "platform/ado/SqliteDialect.h"
 #include "platform/ado/SqliteStatement.h"
 
@@ -16,6 +17,7 @@ namespace ado {
 namespace {
 
 constexpr HRESULT E_PROVIDER_NOT_FOUND = static_cast<HRESULT>(0x800A0E7Au);
+constexpr int kServerTimeoutSeconds = 10;
 
 QString uniqueConnectionName()
 {
@@ -49,6 +51,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
         throw ComError(E_PROVIDER_NOT_FOUND, QStringLiteral("The %1 driver is not installed.").arg(target.driver), target.driver);
 
     sqlite_ = target.driver == QLatin1String("QSQLITE");
+    postgres_ = target.driver == QLatin1String("QPSQL");
     if (sqlite_ && !IsSqliteFile(target.databaseName)) {
         const QString reason = QFileInfo::exists(target.databaseName)
             ? QStringLiteral("Unrecognized database format '%1'.") : QStringLiteral("Could not find file '%1'.");
@@ -59,8 +62,13 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(target.driver, name_);
         database.setDatabaseName(target.databaseName);
-        if (!sqlite_)
-            database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10"));
+        if (postgres_) {
+            database.setHostName(target.host);
+            database.setPort(target.port);
+            database.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kServerTimeoutSeconds));
+        } else if (!sqlite_) {
+            database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(kServerTimeoutSeconds));
+        }
         const QString account = user.isEmpty() ? target.user : user;
         if (database.open(account, password)) {
             if (sqlite_) {
@@ -78,6 +86,9 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
 
 long Connection::State() const
 {
+    if (open_ && postgres_ && PostgresConnectionLost(Database()))
+        throw ComError(E_ADO_CONNECTIONINVALID, QStringLiteral("The connection to the database server was lost."),
+                       QStringLiteral("QPSQL"));
     return open_ ? adStateOpen : adStateClosed;
 }
 
@@ -102,6 +113,11 @@ bool Connection::IsSqlite() const
     return sqlite_;
 }
 
+bool Connection::IsPostgres() const
+{
+    return postgres_;
+}
+
 QSqlDatabase Connection::Database() const
 {
     return QSqlDatabase::database(name_, false);
@@ -109,7 +125,7 @@ QSqlDatabase Connection::Database() const
 
 StatementResult Connection::Run(const QString& sql, const QVariantList& values)
 {
-    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
     if (!open_)
         throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
     if (!sqlite_)
@@ -145,13 +161,20 @@ SqliteStatement& Connection::preparedStatement(const QString& sql)
 
 bool Connection::BeginWrite()
 {
-    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC");
+    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
     if (!open_)
         throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
     if (!sqlite_) {
-        runThroughDriver(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"), {}, source);
-        if (!Database().transaction())
+        // PostgreSQL keeps its default isolation: the work locks the table whose
+        // next key it takes (see InWrite), which serializes the writers without
+        // the failed commits a serializable transaction would leave to retry.
+        if (!postgres_)
+            runThroughDriver(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"), {}, source);
+        if (!Database().transaction()) {
+            if (postgres_ && PostgresConnectionLost(Database()))
+                throw ComError(E_ADO_CONNECTIONINVALID, Database().lastError().text(), source);
             throw ComError(DB_E_ERRORSINCOMMAND, Database().lastError().text(), source);
+        }
         inWrite_ = true;
         return true;
     }
@@ -174,7 +197,8 @@ bool Connection::CommitWrite()
         const bool committed = Database().commit();
         inWrite_ = false;
         if (!committed)
-            throw ComError(DB_E_ERRORSINCOMMAND, Database().lastError().text(), QStringLiteral("QODBC"));
+            throw ComError(DB_E_ERRORSINCOMMAND, Database().lastError().text(),
+                           postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QODBC"));
         return true;
     }
     const int status = sqlite3_exec(handle_, "COMMIT", nullptr, nullptr, nullptr);
@@ -184,6 +208,11 @@ bool Connection::CommitWrite()
     if (status != SQLITE_OK)
         throw ComError(DB_E_ERRORSINCOMMAND, QString::fromUtf8(sqlite3_errmsg(handle_)), QStringLiteral("QSQLITE"));
     return true;
+}
+
+bool Connection::InWrite() const
+{
+    return inWrite_;
 }
 
 void Connection::RollbackWrite()
@@ -222,6 +251,12 @@ void Connection::leaveSnapshot()
 
 StatementResult Connection::runThroughDriver(const QString& sql, const QVariantList& values, const QString& source)
 {
+    // On PostgreSQL one failed statement voids the rest of its transaction. Within
+    // a write transaction each statement runs under a savepoint, so that, as with
+    // the other kinds, a failure (a probe of a missing column, say) fails only itself.
+    const bool guarded = postgres_ && inWrite_;
+    if (guarded)
+        QSqlQuery(Database()).exec(QStringLiteral("SAVEPOINT vx_statement"));
     QSqlQuery query(Database());
     query.setForwardOnly(true);
     bool ran;
@@ -235,24 +270,44 @@ StatementResult Connection::runThroughDriver(const QString& sql, const QVariantL
     }
     if (!ran) {
         const QSqlError error = query.lastError();
-        throw ComError(DB_E_ERRORSINCOMMAND, error.databaseText().isEmpty() ? error.text() : error.databaseText(), source);
+        const QString description = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        if (postgres_ && PostgresConnectionLost(Database()))
+            throw ComError(E_ADO_CONNECTIONINVALID, description, source);
+        if (guarded)
+            QSqlQuery(Database()).exec(QStringLiteral("ROLLBACK TO SAVEPOINT vx_statement"));
+        throw ComError(DB_E_ERRORSINCOMMAND, description, source);
     }
+    // After the rows are read: the driver would drop rows not yet fetched.
+    const auto release = [&] {
+        if (guarded)
+            QSqlQuery(Database()).exec(QStringLiteral("RELEASE SAVEPOINT vx_statement"));
+    };
     StatementResult result;
-    if (!query.isSelect())
+    if (!query.isSelect()) {
+        release();
         return result;
+    }
     result.returnsRows = true;
     const QSqlRecord record = query.record();
     const int count = record.count();
-    for (int i = 0; i < count; ++i)
-        result.columnNames << record.fieldName(i);
+    QVector<bool> bitColumns(count, false);
+    for (int i = 0; i < count; ++i) {
+        // The server keeps unquoted names in lower case; the project writes them in upper case.
+        result.columnNames << (postgres_ ? record.fieldName(i).toUpper() : record.fieldName(i));
+        bitColumns[i] = postgres_ && IsPostgresBitColumn(record.field(i));
+    }
     while (query.next()) {
         QVector<QVariant> row(count);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             row[i] = query.value(i);
+            if (bitColumns[i] && !row[i].isNull())
+                row[i] = QVariant(row[i].toInt() != 0);
+        }
         result.rows.append(std::move(row));
     }
     if (query.lastError().isValid())
         throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), source);
+    release();
     return result;
 }
 

@@ -3,7 +3,8 @@
 //
 // Strings naming the Access provider ("Provider=Microsoft.ACE.OLEDB.12.0;Data
 // Source=<file>") open the file as SQLite; the SQL Server providers (SQLOLEDB.1,
-// SQLNCLI11) are mapped to ODBC with the FreeTDS driver. On SQLite the connection
+// SQLNCLI11) are mapped to ODBC with the FreeTDS driver; "Provider=PostgreSQL"
+// opens a database on a PostgreSQL server through Qt's driver. On SQLite the connection
 // provides what the Access dialect of the SQL texts needs: the function val(),
 // "ALTER TABLE t ALTER COLUMN c type" (carried out by rebuilding the table) and
 // BIT columns read as booleans. Qt opens the SQLite file; its statements then
@@ -45,10 +46,13 @@ public:
     // Raises ComError when the string names no known provider or the database cannot be opened.
     void Open(const QString& connectionString, const QString& user, const QString& password,
               long options = adOptionUnspecified);
+    // Raises ComError when the link to a database server has failed since it was
+    // opened, so that the caller opens it anew.
     long State() const;
     void Close();
 
     bool IsSqlite() const;
+    bool IsPostgres() const;
     QSqlDatabase Database() const;
 
     // Runs one statement with its "?" values bound in order; raises ComError on failure.
@@ -71,6 +75,8 @@ public:
     bool BeginWrite();
     bool CommitWrite();
     void RollbackWrite();
+    // Inside BeginWrite ... CommitWrite / RollbackWrite.
+    bool InWrite() const;
 
 private:
     SqliteStatement& preparedStatement(const QString& sql);
@@ -81,6 +87,7 @@ private:
     QString name_;
     bool open_ = false;
     bool sqlite_ = false;
+    bool postgres_ = false;
     sqlite3* handle_ = nullptr;     // the SQLite connection under the Qt one
     bool readSnapshot_ = false;
     bool inWrite_ = false;          // inside BeginWrite ... CommitWrite / RollbackWrite

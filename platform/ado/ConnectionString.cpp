@@ -61,6 +61,24 @@ DriverTarget MapConnectionString(const QString& connectionString)
         target.driver = QStringLiteral("QODBC");
         target.databaseName = odbcString(parts);
         target.user = parts.value(QStringLiteral("user id"));
+    } else if (provider == kPostgresProvider.toLower()) {
+        target.driver = QStringLiteral("QPSQL");
+        target.databaseName = parts.value(QStringLiteral("database"));
+        target.user = parts.value(QStringLiteral("user id"));
+        target.host = parts.value(QStringLiteral("server"));
+        // host:port; an IPv6 address takes a port only in brackets ("[::1]:5432").
+        const int colon = target.host.lastIndexOf(QLatin1Char(':'));
+        const bool bareIpv6 = target.host.count(QLatin1Char(':')) > 1 && !target.host.startsWith(QLatin1Char('['));
+        if (colon > target.host.lastIndexOf(QLatin1Char(']')) && !bareIpv6) {
+            bool number = false;
+            const int port = target.host.mid(colon + 1).toInt(&number);
+            if (number && port > 0 && port < 65536) {
+                target.port = port;
+                target.host.truncate(colon);
+            }
+        }
+        if (target.host.startsWith(QLatin1Char('[')) && target.host.endsWith(QLatin1Char(']')))
+            target.host = target.host.mid(1, target.host.size() - 2);
     }
     return target;
 }

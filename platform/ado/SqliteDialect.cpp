@@ -1,8 +1,10 @@
 #include "platform/ado/SqliteDialect.h"
 
+#include "platform/ado/Catalog.h"
 #include "platform/ado/ComError.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -82,6 +84,7 @@ void run(QSqlQuery& query, const QString& sql)
 struct ColumnInfo {
     QString name, type, defaultValue;
     bool notNull = false, primaryKey = false;
+    int keyPosition = 0;   // 1-based position in the primary key, 0 outside it
 };
 
 QList<ColumnInfo> tableColumns(QSqlQuery& query, const QString& table)
@@ -94,7 +97,8 @@ QList<ColumnInfo> tableColumns(QSqlQuery& query, const QString& table)
         column.type = query.value(2).toString();
         column.notNull = query.value(3).toInt() != 0;
         column.defaultValue = query.value(4).isNull() ? QString() : query.value(4).toString();
-        column.primaryKey = query.value(5).toInt() != 0;
+        column.keyPosition = query.value(5).toInt();
+        column.primaryKey = column.keyPosition != 0;
         columns.append(column);
     }
     return columns;
@@ -134,6 +138,48 @@ void RegisterAccessFunctions(const QSqlDatabase& database)
 {
     if (sqlite3* handle = NativeHandle(database))
         sqlite3_create_function(handle, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, valFunction, nullptr, nullptr);
+}
+
+QList<CatalogIndex> SqliteIndexes(const QSqlDatabase& database, const QString& table)
+{
+    QSqlQuery query(database);
+    QList<CatalogIndex> indexes;
+    QMap<int, QString> keyColumns;   // by position in the key
+    for (const ColumnInfo& column : tableColumns(query, table))
+        if (column.keyPosition > 0)
+            keyColumns.insert(column.keyPosition, column.name);
+    if (!keyColumns.isEmpty())
+        indexes.append({table + QStringLiteral("_PK"), true, true, keyColumns.values()});
+
+    QList<CatalogIndex> listed;
+    run(query, QStringLiteral("PRAGMA index_list(%1)").arg(quoted(table)));
+    while (query.next()) {
+        if (query.value(3).toString() == QLatin1String("pk"))
+            continue;
+        listed.append({query.value(1).toString(), query.value(2).toInt() != 0, false, {}});
+    }
+    for (CatalogIndex& index : listed) {
+        run(query, QStringLiteral("PRAGMA index_info(%1)").arg(quoted(index.name)));
+        while (query.next())
+            index.columns << query.value(2).toString();
+        if (index.name.startsWith(QLatin1String("sqlite_autoindex_")))
+            index.name = table + QStringLiteral("_UNIQUE_") + QString::number(indexes.size());
+        indexes.append(index);
+    }
+    return indexes;
+}
+
+bool CreateSqliteFile(const QString& path)
+{
+    if (QFile::exists(path))
+        return false;
+    sqlite3* handle = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    bool made = sqlite3_open_v2(name.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
+        // A new file stays empty until something is written; the schema version writes its header.
+        && sqlite3_exec(handle, "PRAGMA user_version = 0; VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(handle);
+    return made && IsSqliteFile(path);
 }
 
 long DeclaredSize(const QString& declaredType)

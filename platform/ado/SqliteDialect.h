@@ -27,6 +27,13 @@ bool IsAlterStatement(const QString& sql);
 // indexes and triggers. Raises ComError on failure.
 bool RunAlterColumn(const QSqlDatabase& database, const QString& sql);
 
+// The table's primary key (named after the table) and its indexes; unique
+// constraints count as unique indexes. Raises ComError.
+QList<struct CatalogIndex> SqliteIndexes(const QSqlDatabase& database, const QString& table);
+
+// Makes an empty SQLite database file where none exists; false when it cannot.
+bool CreateSqliteFile(const QString& path);
+
 // The declared size of a type such as CHAR(50) or varchar(6); 0 without one.
 long DeclaredSize(const QString& declaredType);
 

@@ -1,6 +1,7 @@
 #include "src/audit/CCRegra.h"
 
 #include "src/audit/RunContext.h"
+#include "src/db/DBConnection.h"
 #include "src/module/Convention.h"
 
 namespace {
@@ -80,6 +81,10 @@ QString CCRegra::LastFinding() const
 
 void CCRegra::append(const QString& line, const FindingTarget& target, std::optional<host::FindingPlace> place)
 {
+    // A database that went away during the check answers every lookup with
+    // nothing; what a rule concludes from that is no finding.
+    if (NeedsDatabase() && CDBConnection::Instance().UnreachableInCommand())
+        return;
     m_findings.append(line);
     m_records.push_back({Code(), m_definition.key, false, line, target.handles, std::move(place)});
     // Drawing and catalogue texts in the line may hold "%": print it as text.

@@ -32,12 +32,8 @@ bool CCVerificador::Run()
     // component, wire and cable that could not be looked up.
     m_databaseReachable = CDBConnection::Instance().Reachable();
     m_context.setDatabaseReachable(m_databaseReachable);
-    if (!m_databaseReachable) {
-        m_errors << UtilMessage(kErrorLabel) + QStringLiteral(", ") + UtilMessage(kDatabaseRulesSkipped);
-        PrintText(u'\n' + m_errors.last());
-        // A finding of the run, not of a rule: no code, no key, no object.
-        host::ReportCheckFinding({0, QString(), true, m_errors.last(), {}, std::nullopt});
-    }
+    if (!m_databaseReachable)
+        reportDatabaseRulesSkipped();
 
     const float ruleCount = static_cast<float>(m_rules.size());
     m_progress = std::make_unique<CIProgress>(true);
@@ -54,6 +50,12 @@ bool CCVerificador::Run()
         step += 1.0f;
         if (m_databaseReachable || !rule->NeedsDatabase())
             RunRule(*rule);
+        if (m_databaseReachable && CDBConnection::Instance().UnreachableInCommand()) {
+            // Gone during the check: the rules that need it stop, and it is said once.
+            m_databaseReachable = false;
+            m_context.setDatabaseReachable(false);
+            reportDatabaseRulesSkipped();
+        }
     }
     m_progress->Close();
 
@@ -80,6 +82,14 @@ bool CCVerificador::Run()
             window->CommandNotice(QStringLiteral("check cancelled"));
     }
     return !m_cancelled && m_errors.isEmpty();
+}
+
+void CCVerificador::reportDatabaseRulesSkipped()
+{
+    m_errors << UtilMessage(kErrorLabel) + QStringLiteral(", ") + UtilMessage(kDatabaseRulesSkipped);
+    PrintText(u'\n' + m_errors.last());
+    // A finding of the run, not of a rule: no code, no key, no object.
+    host::ReportCheckFinding({0, QString(), true, m_errors.last(), {}, std::nullopt});
 }
 
 void CCVerificador::RunRule(CCRegra& rule)

@@ -33,6 +33,9 @@ public:
     const std::vector<std::unique_ptr<CCRegra>>& rules() const { return m_rules; }
 
 private:
+    // The error, printed and filed, that the rules reading the database did not run.
+    void reportDatabaseRulesSkipped();
+
     RunContext m_context;   // outlives the rules that refer to it
     QStringList m_errors;
     QStringList m_warnings;

@@ -1,5 +1,6 @@
 #include "src/db/ConnectionSpec.h"
 
+#include "platform/ado/ConnectionString.h"
 #include "platform/win/Folders.h"
 #include "src/settings/Settings.h"
 
@@ -20,6 +21,11 @@ ConnectionSpec BuildConnectionSpec()
         // The password goes to Open, never into the string.
         target.connectionString = QStringLiteral("Provider=SQLOLEDB.1;Persist Security Info=True") + QStringLiteral(";User ID=")
             + target.user + QStringLiteral(";Initial Catalog=") + GetDBName() + QStringLiteral(";Data Source=") + GetDBServer();
+        target.shownName = GetDBName() + QStringLiteral(" (") + GetDBServer() + u')';
+    } else if (target.kind == QLatin1String("PGSQL")) {
+        // As for SQL Server, the password goes to Open, never into the string.
+        target.connectionString = QStringLiteral("Provider=") + ado::kPostgresProvider + QStringLiteral(";Server=")
+            + GetDBServer() + QStringLiteral(";Database=") + GetDBName() + QStringLiteral(";User ID=") + target.user;
         target.shownName = GetDBName() + QStringLiteral(" (") + GetDBServer() + u')';
     } else if (target.kind == QLatin1String("LOCALDB")) {
         const QString database = GetDBServer().isEmpty() ? GetVersionTag() : GetDBServer();

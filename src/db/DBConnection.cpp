@@ -70,7 +70,7 @@ bool CDBConnection::Connect()
                                       .arg(static_cast<quint32>(started), 8, 16, QLatin1Char('0'));
                 return false;
             }
-        } else if (target.kind != QLatin1String("SQLSERVER")) {
+        } else if (target.kind != QLatin1String("SQLSERVER") && target.kind != QLatin1String("PGSQL")) {
             connectFailure_ = QFileInfo::exists(win::ToNativePath(SettingsFilePath()))
                 ? QStringLiteral("the Database setting \"%1\" names no database kind").arg(target.kind)
                 : QStringLiteral("there is no settings file %1").arg(win::ToNativePath(SettingsFilePath()));

@@ -49,7 +49,9 @@ public:
     int QueryInt(const QString& sql, const ParameterList& parameters);
     bool QueryFlag(const QString& sql, const ParameterList& parameters);
 
-    // The next free numeric key of a text key column: max + 1 in the dialect, "1" when empty.
+    // The next free numeric key of a text key column: max + 1 in the dialect, "1" when
+    // empty; "" for a name that is no plain identifier or a failed lock. Take it and
+    // insert with it inside one RunInWriteTransaction.
     QString NextKey(const QString& table, const QString& keyColumn);
 
     // Schema probes; names match ignoring case.
@@ -84,6 +86,7 @@ private:
     void showSqlError(const QString& sql, const QString& description);
     void reportUnreachable();
     bool upgradeOnce();
+    bool reopenAfterLostLink();
 
 
     std::unique_ptr<ado::Connection> connection_;
@@ -93,4 +96,5 @@ private:
     bool upgradeTried_ = false;        // on the held connection
     unsigned unreachableIn_ = 0;       // the command that was told the database cannot be reached
     unsigned sqlErrorShownIn_ = 0;     // the command that was shown a database error
+    unsigned linkLostIn_ = 0;          // the command whose statement lost the link to the server
 };

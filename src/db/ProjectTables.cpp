@@ -48,9 +48,7 @@ bool UpdateStandard(const QString& key, const QString& description)
 
 QString NextStandardKey()
 {
-    return CDBConnection::Instance().QueryString(CDBConnection::IsAccessDialect()
-                                                     ? QStringLiteral("select max(val(NORM_KEY))+1 from BDNORMAS")
-                                                     : QStringLiteral("select max(convert(INT,NORM_KEY))+1 from BDNORMAS"));
+    return CDBConnection::Instance().NextKey(QStringLiteral("BDNORMAS"), QStringLiteral("NORM_KEY"));
 }
 
 int StandardUseCount(const QString& key)

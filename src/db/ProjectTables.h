@@ -13,7 +13,7 @@ bool Standards(QList<QPair<QString, QString>>& standards);
 bool DeleteStandard(const QString& key);
 bool InsertStandard(const QString& key, const QString& description);   // false for an empty description
 bool UpdateStandard(const QString& key, const QString& description);
-QString NextStandardKey();   // as the database gives it; empty for an empty table
+QString NextStandardKey();   // "1" for an empty table; take it inside RunInWriteTransaction
 int StandardUseCount(const QString& key);   // the catalogue components (BDVX) of the standard
 
 // Fills BDGROUP, BDPAGE and BDPAGEBLOCKS from the former BDGP (right after they were created).

@@ -6,6 +6,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/win/Dialogs.h"
 #include "src/db/Schema.h"
+#include "src/db/SqlDialect.h"
 #include "src/module/Log.h"
 #include "src/module/ModuleCommand.h"
 
@@ -193,6 +194,25 @@ bool CDBConnection::upgradeOnce()
     return true;
 }
 
+// A statement that lost the link to the server (it went away, the network broke)
+// is no SQL error: the schema is not to blame and no upgrade can help. The link is
+// opened anew once per command and the statement run again; when the server
+// cannot be reached the command is told so, once, and gets no result.
+bool CDBConnection::reopenAfterLostLink()
+{
+    Close();
+    const unsigned command = CurrentCommand();
+    const bool again = command == 0 || linkLostIn_ != command;
+    linkLostIn_ = command;
+    if (again && ensureConnection())
+        return true;
+    if (!UnreachableInCommand()) {
+        connectFailure_ = QStringLiteral("the link to the database server was lost during the command");
+        reportUnreachable();
+    }
+    return false;
+}
+
 RecordsetPtr CDBConnection::Query(const QString& sql, bool upgradeAndRetry, bool showError)
 {
     try {
@@ -204,6 +224,8 @@ RecordsetPtr CDBConnection::Query(const QString& sql, bool upgradeAndRetry, bool
         recordset->Open(sql, *connection_, ado::adOpenDynamic, ado::adLockBatchOptimistic, ado::adOptionUnspecified);
         return recordset;
     } catch (const ado::ComError& error) {
+        if (error.Error() == ado::E_ADO_CONNECTIONINVALID)
+            return reopenAfterLostLink() ? Query(sql, upgradeAndRetry, showError) : nullptr;
         if (upgradeAndRetry && upgradeOnce())
             return Query(sql, false, true);
         if (showError)
@@ -239,6 +261,8 @@ RecordsetPtr CDBConnection::runCommand(const QString& sql, const ParameterList& 
         command.SetActiveConnection(nullptr);
         return recordset;
     } catch (const ado::ComError& error) {
+        if (error.Error() == ado::E_ADO_CONNECTIONINVALID)
+            return reopenAfterLostLink() ? runCommand(sql, parameters, upgradeAndRetry) : nullptr;
         if (upgradeAndRetry && upgradeOnce())
             return runCommand(sql, parameters, false);
         showSqlError(sql, error.Description());
@@ -289,8 +313,11 @@ QString CDBConnection::NextKey(const QString& table, const QString& keyColumn)
 {
     if (!IsPlainIdentifier(table) || !IsPlainIdentifier(keyColumn))
         return {};
-    const QString largest = IsAccessDialect()
-        ? QStringLiteral("select max(val(%1)) from %2").arg(keyColumn, table)
-        : QStringLiteral("select max(convert(INT,%1)) from %2").arg(keyColumn, table);
-    return QString::asprintf("%d", DecimalNumber(QueryString(largest)) + 1);
+    // Inside a write transaction, a server that does not exclude other writers by
+    // the transaction itself has the table locked until the commit, so no other
+    // session reads the same largest key before this one's insert.
+    const QString lock = QString::fromLatin1(CurrentDialect().lockForNextKey);
+    if (!lock.isEmpty() && connection_ && connection_->InWrite() && !Execute(lock.arg(table), false))
+        return {};
+    return QString::asprintf("%d", DecimalNumber(QueryString(LargestNumberQuery(table, keyColumn))) + 1);
 }

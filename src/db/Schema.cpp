@@ -1,10 +1,13 @@
 #include "src/db/Schema.h"
 
+#include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 
 #include "src/db/DBConnection.h"
 #include "src/db/ProjectTables.h"
 #include "src/db/Query.h"
+#include "src/db/SqlDialect.h"
+#include "src/db/WriteTransaction.h"
 #include "src/settings/Settings.h"
 
 #include <QThread>
@@ -50,7 +53,7 @@ std::atomic<bool> g_menuLanguageBusy{false};
 
 class Upgrade {
 public:
-    explicit Upgrade(CDBConnection& db) : db_(db), access_(CDBConnection::IsAccessDialect()) {}
+    explicit Upgrade(CDBConnection& db) : db_(db), dialect_(CurrentDialect()) {}
 
     void run()
     {
@@ -80,15 +83,16 @@ public:
     }
 
 private:
-    QString text() const { return access_ ? QStringLiteral("char") : QStringLiteral("varchar"); }
+    QString text() const { return QLatin1String(dialect_.textType); }
     void execute(const QString& sql) { db_.Execute(sql, false); }
+    void create(const TableStatement& table) { execute(dialect_.tableDefinition(QLatin1String(table.create))); }
 
     bool exists(const TableStatement& table) { return db_.TableExists(QLatin1String(table.table)); }
 
     void createIfMissing(const TableStatement& table)
     {
         if (!exists(table))
-            execute(QLatin1String(table.create));
+            create(table);
     }
 
     // statement holds %1 where the dialect's text type goes.
@@ -101,8 +105,7 @@ private:
     void widen(const char* table, const char* column, int width)
     {
         if (db_.ColumnDefinedSize(QLatin1String(table), QLatin1String(column)) < width)
-            execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3(%4) NULL")
-                        .arg(QLatin1String(table), QLatin1String(column), text()).arg(width));
+            execute(QString::fromLatin1(dialect_.widenColumn).arg(QLatin1String(table), QLatin1String(column), text()).arg(width));
     }
 
     void menuLanguageColumns()
@@ -139,7 +142,7 @@ private:
     {
         if (exists(kNumBorn))
             return;
-        execute(QLatin1String(kNumBorn.create));
+        create(kNumBorn);
         execute(QStringLiteral("insert into BDNUMBORN (BOR_KEY, BOR_DESCR, BOR_PREFIX, BOR_POSFIX, BOR_DIGITS, BOR_INC) "
                                "values ('0',' ',' ',' ','1','1')"));
         execute(QStringLiteral("update BDVX set VX_KEY_TAG='0', VX_CONSIST='S' where VX_DWG like 'BORNE%'"));
@@ -162,7 +165,7 @@ private:
         if (exists(kSapCfg))
             addColumn("BDSAPCFG", "SAP_USER", "ALTER TABLE BDSAPCFG ADD SAP_USER %1(200) ");
         else
-            execute(QLatin1String(kSapCfg.create));
+            create(kSapCfg);
         createIfMissing(kMatSap);
     }
 
@@ -170,19 +173,32 @@ private:
     {
         if (exists(kGroup) || exists(kPage) || exists(kPageBlocks))
             return;
-        execute(QLatin1String(kGroup.create));
-        execute(QLatin1String(kPage.create));
-        execute(QLatin1String(kPageBlocks.create));
+        create(kGroup);
+        create(kPage);
+        create(kPageBlocks);
         MigrateGroups(db_);
     }
 
     CDBConnection& db_;
-    bool access_;
+    const SqlDialect& dialect_;
 };
 
 }  // namespace
 
 void UpgradeSchema(CDBConnection& db)
 {
-    Upgrade(db).run();
+    const QString lock = QString::fromLatin1(CurrentDialect().lockForUpgrade);
+    const bool inWrite = db.Connection() && db.Connection()->InWrite();   // already one transaction
+    if (lock.isEmpty() || inWrite) {
+        Upgrade(db).run();
+        return;
+    }
+    // The server's DDL is transactional: other sessions see the whole upgrade, the
+    // migrated project structure with it, or none of it; never a table still empty.
+    RunInWriteTransaction(db, [&db, &lock] {
+        if (!db.Execute(lock, false))
+            return false;
+        Upgrade(db).run();
+        return true;
+    });
 }

@@ -41,8 +41,16 @@ bool RunInWriteTransaction(CDBConnection& db, const std::function<bool()>& work)
             rollback();
         } catch (const ado::ComError& error) {
             rollback();
-            ShowSqlError(kBegin, error.Description());
-            return false;
+            if (error.Error() != ado::E_ADO_CONNECTIONINVALID) {
+                ShowSqlError(kBegin, error.Description());
+                return false;
+            }
+            // The link to the server was lost: no SQL error. Reachable() opens it
+            // anew, or tells the command once that the database cannot be reached.
+            db.Close();
+            if (!db.Reachable())
+                return false;
+            continue;
         } catch (...) {
             rollback();
             throw;

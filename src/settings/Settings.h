@@ -6,6 +6,19 @@
 class QMutex;
 
 QString SettingsFilePath();   // common application data + "OE\OEREG2022SP0.xml"
+
+// While one lives, the store reads and writes the named file instead of the
+// installation's (a tool that reads the settings of another database).
+class SettingsFileOverride {
+public:
+    explicit SettingsFileOverride(const QString& path);
+    ~SettingsFileOverride();
+    SettingsFileOverride(const SettingsFileOverride&) = delete;
+    SettingsFileOverride& operator=(const SettingsFileOverride&) = delete;
+
+private:
+    QString previous_;
+};
 QString GetSetting(const QString& key);
 void SetSetting(const QString& key, const QString& value);
 

@@ -124,8 +124,33 @@ QMutex& SettingsLock()
     return *lock;
 }
 
+namespace {
+
+QString& overriddenSettingsFile()
+{
+    static QString path;
+    return path;
+}
+
+}  // namespace
+
+SettingsFileOverride::SettingsFileOverride(const QString& path)
+{
+    QMutexLocker locker(&SettingsLock());
+    previous_ = overriddenSettingsFile();
+    overriddenSettingsFile() = path;
+}
+
+SettingsFileOverride::~SettingsFileOverride()
+{
+    QMutexLocker locker(&SettingsLock());
+    overriddenSettingsFile() = previous_;
+}
+
 QString SettingsFilePath()
 {
+    if (!overriddenSettingsFile().isEmpty())
+        return overriddenSettingsFile();
     QString folder = win::CommonAppDataFolder();
     if (!folder.endsWith(QLatin1Char('\\')) && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('\\');

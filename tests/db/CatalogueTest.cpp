@@ -4,16 +4,17 @@
 #include "src/db/MenuReader.h"
 #include "src/db/ProjectTables.h"
 
-class Catalogue : public DbFixture {
+class Catalogue : public ProjectDbTest {
 protected:
     void SetUp() override
     {
-        DbFixture::SetUp();
-        ASSERT_TRUE(buildDemo());
+        ProjectDbTest::SetUp();
+        if (!IsSkipped())
+            ASSERT_TRUE(buildDemo());
     }
 };
 
-TEST_F(Catalogue, ComponentExplodeRuleAndTagRule)
+TEST_P(Catalogue, ComponentExplodeRuleAndTagRule)
 {
     ComponentRecord exploded;
     QStringList& run = traceStatements();
@@ -39,7 +40,7 @@ TEST_F(Catalogue, ComponentExplodeRuleAndTagRule)
     EXPECT_FALSE(ReadComponent("101", "3", untouched));
 }
 
-TEST_F(Catalogue, WiresCablesAndTheirListFlags)
+TEST_P(Catalogue, WiresCablesAndTheirListFlags)
 {
     WireRecord wire;
     ASSERT_TRUE(ReadWire("1", "1", wire));
@@ -57,7 +58,7 @@ TEST_F(Catalogue, WiresCablesAndTheirListFlags)
     EXPECT_EQ(CableListFlag("1", "1"), QStringLiteral("S"));
 }
 
-TEST_F(Catalogue, LinksWithQuantitiesAndNullQuantity)
+TEST_P(Catalogue, LinksWithQuantitiesAndNullQuantity)
 {
     QStringList links;
     ASSERT_TRUE(ReadLinks("101", links));
@@ -67,7 +68,7 @@ TEST_F(Catalogue, LinksWithQuantitiesAndNullQuantity)
     EXPECT_TRUE(none.isEmpty());
 }
 
-TEST_F(Catalogue, UserTablesRowsAndTypeManufacturerEntries)
+TEST_P(Catalogue, UserTablesRowsAndTypeManufacturerEntries)
 {
     FieldList row;
     ASSERT_TRUE(ReadUserRow("202", row));
@@ -85,7 +86,7 @@ TEST_F(Catalogue, UserTablesRowsAndTypeManufacturerEntries)
     EXPECT_TRUE(UserEntries("9902").isEmpty());
 }
 
-TEST_F(Catalogue, MenusInTheCatalogueLanguageWithFallback)
+TEST_P(Catalogue, MenusInTheCatalogueLanguageWithFallback)
 {
     SetLibLang("1");
     CMenuReader reader;
@@ -102,7 +103,7 @@ TEST_F(Catalogue, MenusInTheCatalogueLanguageWithFallback)
     EXPECT_EQ(CMenuReader().CableMenuDescription("1"), QStringLiteral("PP cable 3x1.5 mm²"));
 }
 
-TEST_F(Catalogue, LanguagesAndQueryTable)
+TEST_P(Catalogue, LanguagesAndQueryTable)
 {
     const QList<QPair<QString, QString>> languages = Languages();
     ASSERT_EQ(languages.size(), 3);
@@ -115,7 +116,7 @@ TEST_F(Catalogue, LanguagesAndQueryTable)
     EXPECT_EQ(rows, (QList<QStringList>{{"104", "BORNE_PASSANTE"}}));
 }
 
-TEST_F(Catalogue, StandardsEditing)
+TEST_P(Catalogue, StandardsEditing)
 {
     EXPECT_EQ(NextStandardKey(), QStringLiteral("3"));
     ASSERT_TRUE(InsertStandard("3", "Norma d'água"));
@@ -131,7 +132,7 @@ TEST_F(Catalogue, StandardsEditing)
     EXPECT_EQ(sqlErrorsShown(), 0);
 }
 
-TEST_F(Catalogue, GroupsOfTheShippedDatabaseAreMigratedOnFirstUse)
+TEST_P(Catalogue, GroupsOfTheShippedDatabaseAreMigratedOnFirstUse)
 {
     EXPECT_EQ(GroupName(1, 1), QStringLiteral("Potencia"));
     EXPECT_EQ(GroupName(1, 2), QStringLiteral("Power"));
@@ -141,7 +142,7 @@ TEST_F(Catalogue, GroupsOfTheShippedDatabaseAreMigratedOnFirstUse)
 }
 
 // Keys from drawings and user texts that try to change the statement.
-TEST_F(Catalogue, HostileKeysNeitherFailNorAlterStatements)
+TEST_P(Catalogue, HostileKeysNeitherFailNorAlterStatements)
 {
     const QStringList hostile = {"'", "''", "101'", "101' --", "--", ";", "101'; DROP TABLE BDVX; --", "' OR '1'='1",
                                  "1' OR '1'='1", "\\'", "x' UNION SELECT NORM_KEY, NORM_DESCR FROM BDNORMAS --"};
@@ -167,6 +168,8 @@ TEST_F(Catalogue, HostileKeysNeitherFailNorAlterStatements)
         EXPECT_EQ(reader.MenuDescription(key), QString());
         EXPECT_EQ(reader.WireMenuDescriptionAnyLanguage(key), QString());
 
+        if (isPostgres() && key.size() > 6)
+            continue;   // the server holds NORM_KEY to its declared six characters
         ASSERT_TRUE(InsertStandard(key, key));
         EXPECT_EQ(db().QueryColumn("select NORM_DESCR from BDNORMAS where NORM_KEY = ?", {key}), QStringList{key});
         ASSERT_TRUE(UpdateStandard(key, key + key));
@@ -177,3 +180,5 @@ TEST_F(Catalogue, HostileKeysNeitherFailNorAlterStatements)
     EXPECT_EQ(db().QueryInt("select count(*) from BDVX"), components);
     EXPECT_EQ(sqlErrorsShown(), 0) << shown.join('\n').toStdString();
 }
+
+VX_INSTANTIATE_DB_KINDS(Catalogue);

@@ -3,8 +3,10 @@
 #include "platform/ado/LocalDbApi.h"
 #include "src/db/ConnectionSpec.h"
 #include "src/db/Query.h"
+#include "src/db/SqlDialect.h"
 
 using Query = DbFixture;
+using QueryOnEveryKind = ProjectDbTest;
 
 TEST(SqlText, ShownSqlKeepsFiftyCharactersAndCutsLongerToFortySeven)
 {
@@ -26,16 +28,17 @@ TEST(SqlText, EscapeQuotesIdentifiersAndDecimalNumbers)
         EXPECT_EQ(DecimalNumber(text), number) << text.toStdString();
 }
 
-TEST_F(Query, FailingExecuteWithUpgradeShowsOneMessage)
+TEST_P(QueryOnEveryKind, FailingExecuteWithUpgradeShowsOneMessage)
 {
     ASSERT_TRUE(buildDemo());
     ASSERT_TRUE(db().Execute("create table BDGROUP (GROUP_KEY INT, NUM_INIT INT)", false));
     EXPECT_FALSE(db().Execute("insert into NO_SUCH_TABLE values (1)", true));
     ASSERT_EQ(sqlErrorsShown(), 1) << shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(shown.first().contains("SQL ERROR: insert into NO_SUCH_TABLE values (1)\n \n no such table"));
+    EXPECT_TRUE(shown.first().contains("SQL ERROR: insert into NO_SUCH_TABLE values (1)\n \n "));
+    EXPECT_TRUE(shown.first().contains(isPostgres() ? "does not exist" : "no such table")) << shown.first().toStdString();
 }
 
-TEST_F(Query, QueriesWithoutRowsGiveEmptyAndStatementsWithoutRowsSucceed)
+TEST_P(QueryOnEveryKind, QueriesWithoutRowsGiveEmptyAndStatementsWithoutRowsSucceed)
 {
     ASSERT_TRUE(buildDemo());
     EXPECT_EQ(db().QueryString("select NORM_DESCR from BDNORMAS where NORM_KEY = 'none'"), QString());
@@ -46,7 +49,7 @@ TEST_F(Query, QueriesWithoutRowsGiveEmptyAndStatementsWithoutRowsSucceed)
     EXPECT_EQ(sqlErrorsShown(), 0);
 }
 
-TEST_F(Query, NextKeyStartsAtOneAndCountsNumerically)
+TEST_P(QueryOnEveryKind, NextKeyStartsAtOneAndCountsNumerically)
 {
     ASSERT_TRUE(buildDemo());
     ASSERT_TRUE(db().Execute("create table BDKEYS (K_KEY CHAR(6))"));
@@ -57,10 +60,10 @@ TEST_F(Query, NextKeyStartsAtOneAndCountsNumerically)
     EXPECT_EQ(db().NextKey("BDKEYS;", "K_KEY"), QString());
 }
 
-TEST_F(Query, ParametersAreBoundWholeWithDeclaredSize24)
+TEST_P(QueryOnEveryKind, ParametersAreBoundWholeWithDeclaredSize24)
 {
     ASSERT_TRUE(buildDemo());
-    const QString longText = QStringLiteral("a description longer than twenty-four characters, with ' quotes");
+    const QString longText = QStringLiteral("longer than twenty-four characters, with ' quotes");
     ASSERT_TRUE(db().ExecuteParams("insert into BDNORMAS (NORM_KEY, NORM_DESCR) values (?, ?)", {"9", longText}));
     EXPECT_EQ(db().QueryString("select NORM_DESCR from BDNORMAS where NORM_KEY = ?", {"9"}), longText);
     EXPECT_EQ(db().QueryInt("select count(*) from BDNORMAS where NORM_KEY = ?", {"' OR '1'='1"}), 0);
@@ -68,10 +71,10 @@ TEST_F(Query, ParametersAreBoundWholeWithDeclaredSize24)
     EXPECT_EQ(sqlErrorsShown(), 1);
 }
 
-TEST_F(Query, BitColumnsReadAsFlags)
+TEST_P(QueryOnEveryKind, BitColumnsReadAsFlags)
 {
     ASSERT_TRUE(buildDemo());
-    ASSERT_TRUE(db().Execute("create table BDFLAGS (F BIT, N INT, T CHAR(4))"));
+    ASSERT_TRUE(db().Execute(CurrentDialect().tableDefinition("create table BDFLAGS (F BIT, N INT, T CHAR(4))")));
     ASSERT_TRUE(db().Execute("insert into BDFLAGS values (1, 5, '1')"));
     EXPECT_TRUE(db().QueryFlag("select F from BDFLAGS"));
     EXPECT_FALSE(db().QueryFlag("select T from BDFLAGS"));   // text is no flag
@@ -136,3 +139,6 @@ TEST_F(Query, SqlServerBuildsItsStringAndFailsCleanlyWithoutServer)
     EXPECT_EQ(db().Connection(), nullptr);
     EXPECT_TRUE(shown.isEmpty());
 }
+
+VX_INSTANTIATE_DB_KINDS(QueryOnEveryKind);
+

@@ -4,6 +4,9 @@
 #include "src/db/ProjectTables.h"
 #include "src/db/Query.h"
 #include "src/db/Schema.h"
+#include "src/db/SqlDialect.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -51,6 +54,40 @@ const QStringList kOldDatabaseUpgrade = {
     "create table BDPAGEBLOCKS ( PAGE_KEY INT, BLOCK INT, PATH CHAR(200))",
 };
 
+// On PostgreSQL the upgrade is one transaction that first takes the lock that
+// keeps other sessions' upgrades out.
+const QString kPostgresUpgradeLock = QStringLiteral("SELECT pg_advisory_xact_lock(2202)");
+
+// What an upgrade of a database that lacks nothing runs.
+QStringList nothingToUpgrade(bool postgres)
+{
+    return postgres ? QStringList{kPostgresUpgradeLock} : QStringList{};
+}
+
+// The same steps in PostgreSQL's forms: text columns varchar, bits SMALLINT,
+// widening through ALTER COLUMN ... TYPE.
+QStringList expectedUpgrade(bool postgres)
+{
+    if (!postgres)
+        return kOldDatabaseUpgrade;
+    static const QRegularExpression widen(QStringLiteral("^ALTER TABLE (\\w+) ALTER COLUMN (\\w+) char\\((\\d+)\\) NULL$"));
+    QStringList statements = {kPostgresUpgradeLock};
+    for (QString statement : kOldDatabaseUpgrade) {
+        const QRegularExpressionMatch match = widen.match(statement);
+        if (match.hasMatch()) {
+            statement = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE varchar(%3), ALTER COLUMN %2 DROP NOT NULL")
+                            .arg(match.captured(1), match.captured(2), match.captured(3));
+        } else if (statement.startsWith(QLatin1String("create table"), Qt::CaseInsensitive)) {
+            statement.replace(QStringLiteral("CHAR("), QStringLiteral("varchar("));
+            statement.replace(QStringLiteral(" BIT,"), QStringLiteral(" SMALLINT,"));
+        } else {
+            statement.replace(QStringLiteral(" char("), QStringLiteral(" varchar("));
+        }
+        statements << statement;
+    }
+    return statements;
+}
+
 QList<QStringList> rows(const QString& sql)
 {
     QList<QStringList> result;
@@ -61,16 +98,18 @@ QList<QStringList> rows(const QString& sql)
 }  // namespace
 
 using SchemaUpgrade = DbFixture;
+using SchemaUpgradeOnEveryKind = ProjectDbTest;
 
-TEST_F(SchemaUpgrade, OldDatabaseGetsEveryTableAndColumnOnceAndItsGroupsMigrated)
+TEST_P(SchemaUpgradeOnEveryKind, OldDatabaseGetsEveryTableAndColumnOnceAndItsGroupsMigrated)
 {
     ASSERT_TRUE(buildOld());
     ASSERT_TRUE(db().Connect());
     QStringList& run = traceStatements();
     UpgradeSchema(db());
 
-    ASSERT_GE(run.size(), kOldDatabaseUpgrade.size());
-    EXPECT_EQ(run.mid(0, kOldDatabaseUpgrade.size()), kOldDatabaseUpgrade);
+    const QStringList expected = expectedUpgrade(isPostgres());
+    ASSERT_GE(run.size(), expected.size());
+    EXPECT_EQ(run.mid(0, expected.size()), expected);
     EXPECT_EQ(sqlErrorsShown(), 0) << shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(GetLibLang(), QStringLiteral("2"));
 
@@ -96,7 +135,7 @@ TEST_F(SchemaUpgrade, OldDatabaseGetsEveryTableAndColumnOnceAndItsGroupsMigrated
 
     run.clear();
     UpgradeSchema(db());
-    EXPECT_TRUE(run.isEmpty()) << run.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(run, nothingToUpgrade(isPostgres())) << run.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SchemaUpgrade, RebuiltColumnsKeepRowsAndIndexes)
@@ -110,7 +149,7 @@ TEST_F(SchemaUpgrade, RebuiltColumnsKeepRowsAndIndexes)
     EXPECT_TRUE(db().TableExists("BDVX"));
 }
 
-TEST_F(SchemaUpgrade, LanguageColumnsLeftAloneWhenOnlySomeExistAndOneDefaultsToOne)
+TEST_P(SchemaUpgradeOnEveryKind, LanguageColumnsLeftAloneWhenOnlySomeExistAndOneDefaultsToOne)
 {
     ASSERT_TRUE(buildOld());
     ASSERT_TRUE(db().Connect());
@@ -123,21 +162,23 @@ TEST_F(SchemaUpgrade, LanguageColumnsLeftAloneWhenOnlySomeExistAndOneDefaultsToO
     SetLibLang("7");
     QStringList& run = traceStatements();
     UpgradeSchema(db());
-    EXPECT_TRUE(run.isEmpty());
+    EXPECT_EQ(run, nothingToUpgrade(isPostgres()));
     EXPECT_EQ(GetLibLang(), QStringLiteral("7"));
 }
 
-TEST_F(SchemaUpgrade, ExistingGroupTableIsNeverMigratedAgain)
+TEST_P(SchemaUpgradeOnEveryKind, ExistingGroupTableIsNeverMigratedAgain)
 {
     ASSERT_TRUE(buildOld());
     ASSERT_TRUE(db().Connect());
-    ASSERT_TRUE(db().Execute("create table BDGROUP ( ERASED BIT, GROUP_KEY INT, LANG INT, NAME CHAR(200), NUM_INIT INT)", false));
+    ASSERT_TRUE(db().Execute(
+        CurrentDialect().tableDefinition("create table BDGROUP ( ERASED BIT, GROUP_KEY INT, LANG INT, NAME CHAR(200), NUM_INIT INT)"),
+        false));
     UpgradeSchema(db());
     EXPECT_FALSE(db().TableExists("BDPAGE"));
     EXPECT_EQ(db().QueryInt("select count(*) from BDGROUP"), 0);
 }
 
-TEST_F(SchemaUpgrade, ProbesIgnoreCaseAndAnswerMissingWithoutConnection)
+TEST_P(SchemaUpgradeOnEveryKind, ProbesIgnoreCaseAndAnswerMissingWithoutConnection)
 {
     EXPECT_FALSE(db().TableExists("BDVX"));
     EXPECT_EQ(db().ColumnDefinedSize("BDVX", "VX_DWG"), 0);
@@ -148,3 +189,5 @@ TEST_F(SchemaUpgrade, ProbesIgnoreCaseAndAnswerMissingWithoutConnection)
     EXPECT_EQ(db().ColumnDefinedSize("BDPINOS", "PINO_ID"), 100);
     EXPECT_EQ(db().ColumnDefinedSize("BDCONTRAPECAS", "CONTRA_KEY"), 6);
 }
+
+VX_INSTANTIATE_DB_KINDS(SchemaUpgradeOnEveryKind);

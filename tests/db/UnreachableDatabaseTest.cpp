@@ -5,6 +5,7 @@
 
 #include "platform/host/FxMainWindow.h"
 #include "platform/host/HostKernel.h"
+#include "src/db/Catalogue.h"
 #include "src/module/Log.h"
 #include "src/module/ModuleCommand.h"
 #include "src/settings/Messages.h"
@@ -117,5 +118,58 @@ TEST_F(UnreachableDatabase, AnOldDatabaseThatCannotBeUpgradedShowsOneMessagePerC
     EXPECT_EQ(run.filter(QStringLiteral("ALTER TABLE BDVINCL ADD")).size(), 1) << run.join(u'\n').toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("readonly"))) << log().toStdString();
 }
+
+// The server goes away in the middle of a command: the command is told once that
+// the database cannot be reached, with no SQL error and no upgrade; the next
+// command, with the server back, connects anew.
+class ServerGoneMidCommand : public ProjectDbTest {
+protected:
+    void SetUp() override
+    {
+        ProjectDbTest::SetUp();
+        qputenv("TMPDIR", folder.path().toUtf8());
+        host::CreateHost();
+        win::SetDialogEcho([this](const QString& text) { shown << text; });
+    }
+    void TearDown() override
+    {
+        qunsetenv("TMPDIR");
+        ProjectDbTest::TearDown();
+    }
+};
+
+TEST_P(ServerGoneMidCommand, TellsUnreachableOnceAndConnectsAgainInTheNextCommand)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "only a database server goes away under an open connection";
+    ASSERT_TRUE(buildDemo());
+    {
+        const ModuleCommand command;
+        ComponentRecord component;
+        ASSERT_TRUE(ReadComponent("105", "1", component));
+        ASSERT_EQ(postgres->Administer(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(serverDatabase)), QString());
+        ASSERT_EQ(postgres->Administer(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'")
+                                           .arg(serverDatabase)),
+                  QString());
+        QStringList& run = traceStatements();
+        EXPECT_FALSE(ReadComponent("105", "1", component));
+        EXPECT_FALSE(ReadComponent("101", "1", component));
+        EXPECT_TRUE(db().UnreachableInCommand());
+        QString message = UtilMessage(270);
+        message.replace(message.indexOf(QLatin1String("%s")), 2, QStringLiteral("PGSQL"));
+        message.replace(message.indexOf(QLatin1String("%s")), 2, serverDatabase + " (" + postgres->server() + ")");
+        ASSERT_EQ(shown.filter(QStringLiteral("[message box]")).size(), 1) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown.first().contains(message)) << shown.first().toStdString();
+        EXPECT_EQ(sqlErrorsShown(), 0) << shown.join('\n').toStdString();
+        EXPECT_TRUE(run.filter(QStringLiteral("ALTER"), Qt::CaseInsensitive).isEmpty());   // no upgrade was tried
+    }
+    ASSERT_EQ(postgres->Administer(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(serverDatabase)), QString());
+    const ModuleCommand next;
+    ComponentRecord component;
+    EXPECT_TRUE(ReadComponent("105", "1", component));
+    EXPECT_EQ(component.dwg, QStringLiteral("MOTOR_3F"));
+}
+
+VX_INSTANTIATE_DB_KINDS(ServerGoneMidCommand);
 
 }  // namespace

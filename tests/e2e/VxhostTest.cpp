@@ -136,6 +136,7 @@ TEST(Vxhost, HelpDescribesTheCommandLine)
         {{"-h"}, "Usage: vxhost [--module PATH] [--headless] [-e EXPR]... [-l FILE.lsp]..."},
         {{"check", "--help"}, "Usage: vxhost check [--format text|json|html] [--output FILE] [--severity error|warning]"},
         {{"render", "--help"}, "Usage: vxhost render [--page KEY] [--output FILE.svg] DRAWING"},
+        {{"--copy-database", "--help"}, "Usage: vxhost --copy-database FROM TO [--replace]"},
     };
     for (const auto& c : cases) {
         const HostRun run = vxhost(c.arguments);
