@@ -52,8 +52,9 @@ protected:
 
     void TearDown() override
     {
-        if (!dwg.isEmpty() && QFileInfo::exists(dwg))
+        if (!dwg.isEmpty() && QFileInfo::exists(dwg)) {
             EXPECT_EQ(dwgcorpus::digest(dwg), dwgDigest) << "the DWG was written";
+        }
     }
 
     HostRun vxhost(const QStringList& arguments)

@@ -66,8 +66,9 @@ TEST(NestedBlocks, ModuleFunctionsFinishOnEveryNesting)
         const QString output = QString::fromUtf8(vxhost.readAll());
         EXPECT_EQ(vxhost.exitStatus(), QProcess::NormalExit) << c.what << ": crashed\n" << output.toStdString();
         EXPECT_EQ(vxhost.exitCode(), 0) << c.what << ": " << output.toStdString();
-        if (c.goToCentreX)
+        if (c.goToCentreX) {
             EXPECT_TRUE(output.contains(QStringLiteral("\ngoto %1\n").arg(c.goToCentreX))) << c.what << ": " << output.toStdString();
+        }
         EXPECT_TRUE(output.contains(QStringLiteral("\nextents "))) << c.what << ": " << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("objects copied"))) << c.what << ": " << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("\nexploded T"))) << c.what << ": " << output.toStdString();

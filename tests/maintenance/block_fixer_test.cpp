@@ -202,8 +202,9 @@ TEST_F(BlockFixerTest, RepairsADrawingWhoseOnlyErrorIsAnUndefinedLinetype)
     EXPECT_TRUE(modelSpace->entityIds()[0].openObjectAs<OdDbEntity>()->linetype().isEmpty());
     EXPECT_TRUE(QString::fromUtf8(readBytes(logPath())).contains(QStringLiteral("DASHED_GONE")));
     QString details;
-    if (HasEzdxf())
+    if (HasEzdxf()) {
         EXPECT_EQ(EzdxfAuditErrors(path("dashed.dwg"), &details), 0) << details.toStdString();
+    }
 }
 
 TEST_F(BlockFixerTest, CleanDrawingsAreLeftUntouchedAndOnlyTheSummaryIsLogged)
