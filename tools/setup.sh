@@ -18,7 +18,7 @@ if [ "$mode" = sanitize ]; then
              "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers"
              "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers")
   # the build runs the tests too, to list them
-  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1
+  export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1:suppressions=$root/tools/sanitizers/asan.supp
   export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:suppressions=$root/tools/sanitizers/ubsan.supp
 fi

@@ -28,8 +28,12 @@ SqliteStatement::SqliteStatement(sqlite3* database, const QString& sql) : databa
     const QChar* rest = static_cast<const QChar*>(tail);
     const QChar* end = reinterpret_cast<const QChar*>(sql.utf16()) + sql.size();
     for (; rest && rest < end; ++rest)
-        if (!rest->isSpace())
+        if (!rest->isSpace()) {
+            // No destructor runs for a constructor that throws: an unfinalized statement
+            // would keep the database from ever closing.
+            sqlite3_finalize(statement_);
             fail(QStringLiteral("Unable to execute multiple statements at a time"));
+        }
 
     describeColumns();
 }
