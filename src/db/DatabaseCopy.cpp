@@ -29,23 +29,22 @@ private:
     QString why_;
 };
 
-
-std::unique_ptr<ado::Connection> open(const ConnectionSpec& spec, const char* side, bool createFile)
+std::unique_ptr<ado::Connection> open(const ConnectionSpec& database, const char* side, bool createFile)
 {
-    if (spec.connectionString.isEmpty())
+    if (database.connectionString.isEmpty())
         throw CopyFailed(QStringLiteral("the %1 settings name no database kind this tool copies (Database is \"%2\")")
-                             .arg(QLatin1String(side), spec.kind));
-    if (spec.kind != QLatin1String("MDB") && spec.kind != QLatin1String("PGSQL"))
+                             .arg(QLatin1String(side), database.kind));
+    if (database.kind != QLatin1String("MDB") && database.kind != QLatin1String("PGSQL"))
         throw CopyFailed(QStringLiteral("the %1 database is of kind %2; the copy reads and writes MDB and PGSQL")
-                             .arg(QLatin1String(side), spec.kind));
-    if (spec.kind == QLatin1String("MDB") && createFile) {
-        const QString path = win::ToNativePath(spec.accessFile);
+                             .arg(QLatin1String(side), database.kind));
+    if (database.kind == QLatin1String("MDB") && createFile) {
+        const QString path = win::ToNativePath(database.accessFile);
         if (!QFileInfo::exists(path) && !ado::CreateSqliteFile(path))
             throw CopyFailed(QStringLiteral("cannot create the %1 file %2").arg(QLatin1String(side), path));
     }
     auto connection = std::make_unique<ado::Connection>();
     try {
-        connection->Open(spec.connectionString, spec.user, spec.password);
+        connection->Open(database.connectionString, database.user, database.password);
     } catch (const ado::ComError& error) {
         throw CopyFailed(QStringLiteral("cannot open the %1 database: %2").arg(QLatin1String(side), error.Description()));
     }

@@ -235,6 +235,19 @@ QStringList tableRows(QSqlDatabase db, const QString& table)
     return rows;
 }
 
+// The rows of each of the tables in the SQLite file at path.
+void readFileTables(const QString& path, const QStringList& tables, std::map<QString, QStringList>* rows)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "file tables");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        for (const QString& table : tables)
+            (*rows)[table] = tableRows(db, table);
+    }
+    QSqlDatabase::removeDatabase("file tables");
+}
+
 const QStringList kProjectStructure = {"BDGROUP", "BDPAGE", "BDPAGEBLOCKS"};
 
 // The rule check (vxhost check, text and JSON, and vxBuild in a session), the
@@ -286,14 +299,7 @@ TEST_F(ServerSession, ManySessionsAtOnceLoseNoRowAndDuplicateNoKey)
     const HostRun alone = vxhost(reader, file);   // also migrates the file's project structure once
     ASSERT_EQ(alone.status, 0) << alone.err.toStdString();
     std::map<QString, QStringList> structure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "file");
-        db.setDatabaseName(demo);
-        ASSERT_TRUE(db.open());
-        for (const QString& table : kProjectStructure)
-            structure[table] = tableRows(db, table);
-    }
-    QSqlDatabase::removeDatabase("file");
+    ASSERT_NO_FATAL_FAILURE(readFileTables(demo, kProjectStructure, &structure));
     ASSERT_FALSE(structure["BDGROUP"].isEmpty());
 
     QStringList descriptions;
@@ -388,8 +394,9 @@ TEST_F(ServerSession, SessionsMeetingAnOldDatabaseAtOnceUpgradeItOnce)
         text.remove(QRegularExpression("--[^\n]*"));
         for (const QString& statement : text.split(";\n", Qt::SkipEmptyParts)) {
             QSqlQuery query(db);
-            if (!statement.trimmed().isEmpty())
+            if (!statement.trimmed().isEmpty()) {
                 ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+            }
         }
     }
     QSqlDatabase::removeDatabase("old");
@@ -400,14 +407,7 @@ TEST_F(ServerSession, SessionsMeetingAnOldDatabaseAtOnceUpgradeItOnce)
     ASSERT_EQ(vxhost(session, fileSettings("file", old)).status, 0);
     const QStringList upgraded = {"BDGROUP", "BDPAGE", "BDPAGEBLOCKS", "BDNUMBORN"};
     std::map<QString, QStringList> once;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "once");
-        db.setDatabaseName(old);
-        ASSERT_TRUE(db.open());
-        for (const QString& table : upgraded)
-            once[table] = tableRows(db, table);
-    }
-    QSqlDatabase::removeDatabase("once");
+    ASSERT_NO_FATAL_FAILURE(readFileTables(old, upgraded, &once));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -521,9 +521,11 @@ TEST_F(ServerSession, ServerGoneDuringACheckRunIsToldAsUnreachableNotAsFindings)
         EXPECT_EQ(notices, 1);
         EXPECT_EQ(found.count("0 "), 1);
         EXPECT_LT(found.size() - 1, expected.size());
-        for (const QString& finding : found)
-            if (finding != "0 ")
+        for (const QString& finding : found) {
+            if (finding != "0 ") {
                 EXPECT_TRUE(expected.contains(finding)) << "a finding the whole check did not make: " << finding.toStdString();
+            }
+        }
     }
     std::printf("[ figures  ] %d drawings: %d checked with the database, %d told it was unreachable\n", kDrawings, reached,
                 unreached);
