@@ -31,7 +31,7 @@ void OdDbAttributeFields::dxfOut(OdDxfOut& out, const char* subclass, int vertic
         out.integer(280, 0);
     if (prompt)
         out.text(3, *prompt);
-    odDxfOutFields(Fields::kAttribute, *this, out);
+    odDxfOutFields<Fields::kAttribute>(*this, out);
     if (verticalMode)
         out.integer(74, verticalMode);
     if (out.version() >= 1024 && lockPosition)

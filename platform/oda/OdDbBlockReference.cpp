@@ -149,7 +149,7 @@ void OdDbBlockReference::dxfOutFields(OdDxfOut& out) const
     if (m_block && m_block->object)
         name = static_cast<OdDbBlockTableRecord*>(m_block->object)->getName();
     out.text(2, name);
-    odDxfOutFields(Fields::kReference, *this, out);
+    odDxfOutFields<Fields::kReference>(*this, out);
     out.raw(extraTags());
 }
 

@@ -98,7 +98,7 @@ void OdDbBlockTableRecord::dxfOutFields(OdDxfOut& out) const
     out.subclass("AcDbBlockTableRecord");
     out.text(2, getName());
     out.handle(340, m_layout && m_layout->object && !m_layout->object->isErased() ? m_layout : nullptr);
-    odDxfOutFields(Fields::kBlockRecord, *this, out);
+    odDxfOutFields<Fields::kBlockRecord>(*this, out);
     out.raw(extraTags());
 }
 

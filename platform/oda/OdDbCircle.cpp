@@ -48,6 +48,6 @@ bool OdDbCircle::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInFiel
 void OdDbCircle::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    odDxfOutFields(Fields::kCircle, *this, out);
+    odDxfOutFields<Fields::kCircle>(*this, out);
     out.raw(extraTags());
 }

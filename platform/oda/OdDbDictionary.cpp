@@ -96,7 +96,7 @@ bool OdDbDictionary::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 
 void OdDbDictionary::dxfOutFields(OdDxfOut& out) const
 {
-    odDxfOutFields(Fields::kDictionary, *this, out);
+    odDxfOutFields<Fields::kDictionary>(*this, out);
     for (const auto& entry : m_entries) {
         if (!entry.id.isValid() || entry.id.isErased())
             continue;   // a dangling entry is not written

@@ -74,6 +74,6 @@ bool OdDbEllipse::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInFie
 void OdDbEllipse::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    odDxfOutFields(Fields::kEllipse, *this, out);
+    odDxfOutFields<Fields::kEllipse>(*this, out);
     out.raw(extraTags());
 }

@@ -81,7 +81,7 @@ bool OdDbEntity::dxfInTag(const OdDxfTag&, OdDxfIn&) { return false; }
 
 void OdDbEntity::dxfOutFields(OdDxfOut& out) const
 {
-    odDxfOutFields(Fields::kEntity, *this, out);
+    odDxfOutFields<Fields::kEntity>(*this, out);
     out.raw(m_commonExtra);
 }
 

@@ -40,6 +40,6 @@ void OdDbLayerTableRecord::dxfOutFields(OdDxfOut& out) const
     out.layerName(2, getName());
     out.integer(70, flags());
     out.integer(62, m_off ? -m_color : m_color);
-    odDxfOutFields(Fields::kLayer, *this, out);
+    odDxfOutFields<Fields::kLayer>(*this, out);
     out.raw(extraTags());
 }

@@ -41,6 +41,6 @@ bool OdDbLine::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(
 void OdDbLine::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    odDxfOutFields(Fields::kLine, *this, out);
+    odDxfOutFields<Fields::kLine>(*this, out);
     out.raw(extraTags());
 }

@@ -32,6 +32,6 @@ bool OdDbPoint::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField
 void OdDbPoint::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    odDxfOutFields(Fields::kPoint, *this, out);
+    odDxfOutFields<Fields::kPoint>(*this, out);
     out.raw(extraTags());
 }

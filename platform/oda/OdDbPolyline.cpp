@@ -99,7 +99,7 @@ void OdDbPolyline::dxfOutFields(OdDxfOut& out) const
     OdDbEntity::dxfOutFields(out);
     out.subclass(Fields::kPolyline.subclass);
     out.integer(90, int64_t(m_vertices.size()));
-    odDxfOutFieldValues(Fields::kPolyline, *this, out);
+    odDxfOutFieldValues<Fields::kPolyline>(*this, out);
     for (const auto& v : m_vertices) {
         out.point2d(10, v.x, v.y);
         if (v.startWidth != 0 || v.endWidth != 0) {
@@ -109,6 +109,6 @@ void OdDbPolyline::dxfOutFields(OdDxfOut& out) const
         if (v.bulge != 0)
             out.real(42, v.bulge);
     }
-    odDxfOutFields(Fields::kAfterVertices, *this, out);
+    odDxfOutFields<Fields::kAfterVertices>(*this, out);
     out.raw(extraTags());
 }

@@ -122,7 +122,7 @@ bool OdDbText::transformBy(const OdGePlacement& placement)
 
 bool OdDbText::dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kText, *this, tag, in); }
 
-void OdDbText::dxfOutTextFields(OdDxfOut& out) const { odDxfOutFields(Fields::kText, *this, out); }
+void OdDbText::dxfOutTextFields(OdDxfOut& out) const { odDxfOutFields<Fields::kText>(*this, out); }
 
 bool OdDbText::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
@@ -133,6 +133,6 @@ void OdDbText::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
     dxfOutTextFields(out);
-    odDxfOutFields(Fields::kTextVertical, *this, out);
+    odDxfOutFields<Fields::kTextVertical>(*this, out);
     out.raw(extraTags());
 }

@@ -59,6 +59,6 @@ bool OdDbTextStyleTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 void OdDbTextStyleTableRecord::dxfOutFields(OdDxfOut& out) const
 {
     OdDbSymbolTableRecord::dxfOutFields(out);
-    odDxfOutFields(Fields::kStyle, *this, out);
+    odDxfOutFields<Fields::kStyle>(*this, out);
     out.raw(extraTags());
 }

@@ -12,7 +12,7 @@
 //             F::point(10, &OdDbLine::m_start), ...}};
 //     };
 // then reads with odDxfInField(table, *this, tag, in) and writes with
-// odDxfOutFields(table, *this, out). What a row cannot say (a value that depends on
+// odDxfOutFields<table>(*this, out). What a row cannot say (a value that depends on
 // another, a count, a list) stays code beside the table.
 #include "platform/oda/OdDbStoredText.h"
 #include "platform/oda/OdDxfFiler.h"
@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 enum class OdDxfFieldType : uint8_t {
     kReal,        // double
@@ -225,9 +226,11 @@ template <class T, size_t N> bool odDxfInField(const OdDxfFields<T, N>& table, T
 }
 
 namespace odDxfFieldsDetail {
-template <class T> void outField(const OdDxfField<T>& f, const T& object, OdDxfOut& out)
+// Inlined with a constant field, the type and the conditions fold away: the row costs
+// what the written-out call would.
+template <class T> [[gnu::always_inline]] inline void outField(const OdDxfField<T>& f, const T& object, OdDxfOut& out)
 {
-    if (f.when == OdDxfWrite::kByCode)
+    if (f.when == OdDxfWrite::kByCode || out.version() < f.since || (f.writeIf && !f.writeIf(object)))
         return;
     const bool always = f.when == OdDxfWrite::kAlways;
     switch (f.type) {
@@ -270,20 +273,25 @@ template <class T> void outField(const OdDxfField<T>& f, const T& object, OdDxfO
     case OdDxfFieldType::kStoredText: out.text(f.code, (object.*f.asStored).view()); break;
     }
 }
+
+template <const auto& Table, class T, size_t... I>
+[[gnu::always_inline]] inline void outFields(const T& object, OdDxfOut& out, std::index_sequence<I...>)
+{
+    ((outField<T>(Table.fields[I], object, out)), ...);
+}
 }
 
-// Writes the fields the version writes, in table order.
-template <class T, size_t N> void odDxfOutFieldValues(const OdDxfFields<T, N>& table, const T& object, OdDxfOut& out)
+// Writes the fields the version writes, in table order. The table is a template
+// argument so that each row is written as its own code (odDxfOutFieldValues<kLine>(*this, out)).
+template <const auto& Table, class T> void odDxfOutFieldValues(const T& object, OdDxfOut& out)
 {
-    for (const OdDxfField<T>& f : table.fields)
-        if (out.version() >= f.since && (!f.writeIf || f.writeIf(object)))
-            odDxfFieldsDetail::outField(f, object, out);
+    odDxfFieldsDetail::outFields<Table>(object, out, std::make_index_sequence<Table.fields.size()>{});
 }
 
 // Writes the subclass marker, then the fields.
-template <class T, size_t N> void odDxfOutFields(const OdDxfFields<T, N>& table, const T& object, OdDxfOut& out)
+template <const auto& Table, class T> void odDxfOutFields(const T& object, OdDxfOut& out)
 {
-    if (table.subclass)
-        out.subclass(table.subclass);
-    odDxfOutFieldValues(table, object, out);
+    if (Table.subclass)
+        out.subclass(Table.subclass);
+    odDxfOutFieldValues<Table>(object, out);
 }
