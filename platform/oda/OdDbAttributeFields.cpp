@@ -21,7 +21,7 @@ bool OdDbAttributeFields::dxfIn(const OdDxfTag& dxfTag, OdDxfIn& in, int& vertic
             lockPosition = int(in.integer(dxfTag));
         return true;
     }
-    return odDxfInField(Fields::kAttribute, *this, dxfTag, in);
+    return odDxfInField<Fields::kAttribute>(*this, dxfTag, in);
 }
 
 void OdDbAttributeFields::dxfOut(OdDxfOut& out, const char* subclass, int verticalMode, const QString* prompt) const

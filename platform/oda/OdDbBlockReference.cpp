@@ -136,7 +136,7 @@ bool OdDbBlockReference::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
     if (tag.code == 66)
         return true;   // "attributes follow" is recomputed on writing
-    return odDxfInField(Fields::kReference, *this, tag, in);
+    return odDxfInField<Fields::kReference>(*this, tag, in);
 }
 
 void OdDbBlockReference::dxfOutFields(OdDxfOut& out) const

@@ -89,7 +89,7 @@ bool OdDbBlockTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
         m_layout = in.reference(tag);
         return true;
     }
-    return odDxfInField(Fields::kBlockRecord, *this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField<Fields::kBlockRecord>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbBlockTableRecord::dxfOutFields(OdDxfOut& out) const

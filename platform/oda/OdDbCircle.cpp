@@ -43,7 +43,7 @@ bool OdDbCircle::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbCircle::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kCircle, *this, tag, in); }
+bool OdDbCircle::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kCircle>(*this, tag, in); }
 
 void OdDbCircle::dxfOutFields(OdDxfOut& out) const
 {

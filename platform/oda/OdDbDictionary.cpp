@@ -91,7 +91,7 @@ bool OdDbDictionary::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
         m_pendingName.clear();
         return true;
     }
-    return odDxfInField(Fields::kDictionary, *this, tag, in);
+    return odDxfInField<Fields::kDictionary>(*this, tag, in);
 }
 
 void OdDbDictionary::dxfOutFields(OdDxfOut& out) const

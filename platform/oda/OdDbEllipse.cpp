@@ -69,7 +69,7 @@ bool OdDbEllipse::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbEllipse::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kEllipse, *this, tag, in); }
+bool OdDbEllipse::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kEllipse>(*this, tag, in); }
 
 void OdDbEllipse::dxfOutFields(OdDxfOut& out) const
 {

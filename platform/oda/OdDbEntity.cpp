@@ -75,7 +75,7 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity& other)
     m_invisible = other.m_invisible;
 }
 
-bool OdDbEntity::dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kEntity, *this, tag, in); }
+bool OdDbEntity::dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kEntity>(*this, tag, in); }
 
 bool OdDbEntity::dxfInTag(const OdDxfTag&, OdDxfIn&) { return false; }
 

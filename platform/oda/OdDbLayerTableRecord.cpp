@@ -30,7 +30,7 @@ bool OdDbLayerTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
         m_color = color == 0 ? 7 : std::abs(color);
         return true;
     }
-    return odDxfInField(Fields::kLayer, *this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField<Fields::kLayer>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbLayerTableRecord::dxfOutFields(OdDxfOut& out) const

@@ -36,7 +36,7 @@ bool OdDbLine::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbLine::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kLine, *this, tag, in); }
+bool OdDbLine::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kLine>(*this, tag, in); }
 
 void OdDbLine::dxfOutFields(OdDxfOut& out) const
 {

@@ -27,7 +27,7 @@ bool OdDbPoint::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbPoint::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kPoint, *this, tag, in); }
+bool OdDbPoint::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kPoint>(*this, tag, in); }
 
 void OdDbPoint::dxfOutFields(OdDxfOut& out) const
 {

@@ -80,7 +80,7 @@ bool OdDbPolyline::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
     case 43: m_constantWidth = in.real(tag); m_hasConstantWidth = true; return true;
     case 10: m_vertices.emplace_back(); m_vertices.back().x = in.real(tag); return true;
     }
-    if (odDxfInField(Fields::kPolyline, *this, tag, in) || odDxfInField(Fields::kAfterVertices, *this, tag, in))
+    if (odDxfInField<Fields::kPolyline>(*this, tag, in) || odDxfInField<Fields::kAfterVertices>(*this, tag, in))
         return true;
     if (m_vertices.empty())
         return false;

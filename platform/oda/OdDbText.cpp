@@ -120,13 +120,13 @@ bool OdDbText::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbText::dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kText, *this, tag, in); }
+bool OdDbText::dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kText>(*this, tag, in); }
 
 void OdDbText::dxfOutTextFields(OdDxfOut& out) const { odDxfOutFields<Fields::kText>(*this, out); }
 
 bool OdDbText::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    return odDxfInField(Fields::kTextVertical, *this, tag, in) || dxfInTextTag(tag, in);
+    return odDxfInField<Fields::kTextVertical>(*this, tag, in) || dxfInTextTag(tag, in);
 }
 
 void OdDbText::dxfOutFields(OdDxfOut& out) const

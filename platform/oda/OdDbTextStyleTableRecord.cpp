@@ -53,7 +53,7 @@ void OdDbTextStyleTableRecord::setFont(const QString& typeface, bool bold, bool 
 
 bool OdDbTextStyleTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    return odDxfInField(Fields::kStyle, *this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField<Fields::kStyle>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbTextStyleTableRecord::dxfOutFields(OdDxfOut& out) const

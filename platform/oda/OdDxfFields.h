@@ -11,7 +11,7 @@
 //             F::real(39, &OdDbLine::m_thickness, OdDxfWrite::kUnlessDefault),
 //             F::point(10, &OdDbLine::m_start), ...}};
 //     };
-// then reads with odDxfInField(table, *this, tag, in) and writes with
+// then reads with odDxfInField<table>(*this, tag, in) and writes with
 // odDxfOutFields<table>(*this, out). What a row cannot say (a value that depends on
 // another, a count, a list) stays code beside the table.
 #include "platform/oda/OdDbStoredText.h"
@@ -163,8 +163,8 @@ template <class T> struct OdDxfField {
 // Group codes of fields stay below this (XData and the like are never fields).
 inline constexpr int kOdDxfFieldCodes = 512;
 
-// One subclass: its marker (null: none is written) and its fields in writing order,
-// with an index from group code to field made when the table is.
+// One subclass: its marker (null: none is written) and its fields in writing order.
+// Making the table checks that no two fields share a group code.
 template <class T, size_t N> struct OdDxfFields {
     const char* subclass;
     std::array<OdDxfField<T>, N> fields;
@@ -182,47 +182,67 @@ template <class T, size_t N> struct OdDxfFields {
                 index[size_t(code)] = uint8_t((i + 1) | size_t(c) << 6);
             }
     }
-    // Whether a field of the table reads the group code.
-    constexpr bool has(int code) const { return unsigned(code) < unsigned(kOdDxfFieldCodes) && index[size_t(code)] != 0; }
 };
 
-// Reads the tag into its field; false when no field of the table has its group code.
-template <class T, size_t N> bool odDxfInField(const OdDxfFields<T, N>& table, T& object, const OdDxfTag& tag, OdDxfIn& in)
+namespace odDxfFieldsDetail {
+// Reads component C of field I: with the field a constant, its type and member are
+// fixed, as in a written-out switch case.
+template <const auto& Table, size_t I, int C, class T> [[gnu::always_inline]] inline void readField(T& object, const OdDxfTag& tag, OdDxfIn& in)
 {
-    if (unsigned(tag.code) >= unsigned(kOdDxfFieldCodes))
-        return false;
-    const uint8_t at = table.index[size_t(tag.code)];
-    if (at == 0)
-        return false;
-    const OdDxfField<T>& f = table.fields[(at & 63) - 1];
-    const int component = at >> 6;
-    switch (f.type) {
-    case OdDxfFieldType::kReal: object.*f.asReal = in.real(tag); break;
-    case OdDxfFieldType::kAngle: object.*f.asReal = in.real(tag) * M_PI / 180; break;
-    case OdDxfFieldType::kInteger: object.*f.asInteger = int(in.integer(tag)); break;
-    case OdDxfFieldType::kFlag: object.*f.asFlag = in.integer(tag) != 0; break;
-    case OdDxfFieldType::kPoint: {
+    constexpr OdDxfField<T> f = Table.fields[I];
+    constexpr OdDxfFieldType type = f.type;
+    if constexpr (type == OdDxfFieldType::kReal) object.*f.asReal = in.real(tag);
+    else if constexpr (type == OdDxfFieldType::kAngle) object.*f.asReal = in.real(tag) * M_PI / 180;
+    else if constexpr (type == OdDxfFieldType::kInteger) object.*f.asInteger = int(in.integer(tag));
+    else if constexpr (type == OdDxfFieldType::kFlag) object.*f.asFlag = in.integer(tag) != 0;
+    else if constexpr (type == OdDxfFieldType::kPoint) {
         OdGePoint3d& p = object.*f.asPoint;
-        (component == 0 ? p.x : component == 1 ? p.y : p.z) = in.real(tag);
-        break;
-    }
-    case OdDxfFieldType::kVector:
-    case OdDxfFieldType::kNormal: {
+        (C == 0 ? p.x : C == 1 ? p.y : p.z) = in.real(tag);
+    } else if constexpr (type == OdDxfFieldType::kVector || type == OdDxfFieldType::kNormal) {
         OdGeVector3d& v = object.*f.asVector;
-        (component == 0 ? v.x : component == 1 ? v.y : v.z) = in.real(tag);
-        break;
+        (C == 0 ? v.x : C == 1 ? v.y : v.z) = in.real(tag);
+    } else if constexpr (type == OdDxfFieldType::kScale) {
+        OdGeScale3d& scale = object.*f.asScale;
+        (C == 0 ? scale.sx : C == 1 ? scale.sy : scale.sz) = in.real(tag);
+    } else if constexpr (type == OdDxfFieldType::kName || type == OdDxfFieldType::kLayerName) object.*f.asText = in.name(tag);
+    else if constexpr (type == OdDxfFieldType::kText) object.*f.asText = in.text(tag);
+    else object.*f.asStored = in.storedText(tag);
+}
+
+// Reads the tag when it is of field I. Inlined for every field of a table, the tests
+// of constant group codes make one switch, as written out by hand.
+template <const auto& Table, size_t I, class T> [[gnu::always_inline]] inline bool readIfField(T& object, const OdDxfTag& tag, OdDxfIn& in)
+{
+    constexpr OdDxfField<T> f = Table.fields[I];
+    if (tag.code == f.componentCode(0)) {
+        readField<Table, I, 0>(object, tag, in);
+        return true;
     }
-    case OdDxfFieldType::kScale: {
-        OdGeScale3d& s = object.*f.asScale;
-        (component == 0 ? s.sx : component == 1 ? s.sy : s.sz) = in.real(tag);
-        break;
+    if constexpr (f.components() == 3) {
+        if (tag.code == f.componentCode(1)) {
+            readField<Table, I, 1>(object, tag, in);
+            return true;
+        }
+        if (tag.code == f.componentCode(2)) {
+            readField<Table, I, 2>(object, tag, in);
+            return true;
+        }
     }
-    case OdDxfFieldType::kName:
-    case OdDxfFieldType::kLayerName: object.*f.asText = in.name(tag); break;
-    case OdDxfFieldType::kText: object.*f.asText = in.text(tag); break;
-    case OdDxfFieldType::kStoredText: object.*f.asStored = in.storedText(tag); break;
-    }
-    return true;
+    return false;
+}
+
+template <const auto& Table, class T, size_t... I>
+[[gnu::always_inline]] inline bool readAnyField(T& object, const OdDxfTag& tag, OdDxfIn& in, std::index_sequence<I...>)
+{
+    return (readIfField<Table, I>(object, tag, in) || ...);
+}
+}
+
+// Reads the tag into its field; false when no field of the table has its group code.
+// The table is a template argument (odDxfInField<kLine>(*this, tag, in)).
+template <const auto& Table, class T> bool odDxfInField(T& object, const OdDxfTag& tag, OdDxfIn& in)
+{
+    return odDxfFieldsDetail::readAnyField<Table>(object, tag, in, std::make_index_sequence<Table.fields.size()>{});
 }
 
 namespace odDxfFieldsDetail {
