@@ -22,7 +22,6 @@ namespace render {
 
 namespace {
 
-constexpr double kDegree = M_PI / 180;
 // The height of a capital letter, in font sizes.
 constexpr double kCapHeight = 0.72;
 

@@ -6,8 +6,6 @@ namespace render {
 
 namespace {
 
-constexpr double kDegree = M_PI / 180;
-
 // Reads tags in order; every read names the group code it expects.
 class TagReader {
 public:
