@@ -13,6 +13,8 @@ constexpr double kFontSize = 100;
 // Average advance of a character, in font sizes, for the box of a text.
 constexpr double kAdvance = 0.6;
 constexpr size_t kPieceSize = 1 << 20;
+constexpr double kPixelsPerMillimetre = 96 / 25.4;
+constexpr double kPointPixels = 3;
 
 void appendColor(std::string& out, uint32_t rgb)
 {
@@ -32,6 +34,11 @@ void AppendNumber(std::string& out, double value)
         return;
     }
     char buffer[48];
+    // Whole numbers, most coordinates of a drawing, need no rounding.
+    if (magnitude < 1e8 && value == double(int64_t(value))) {
+        out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, int64_t(value)).ptr);
+        return;
+    }
     if (magnitude < 1e-4 || magnitude >= 1e9) {
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 8);
         out.append(buffer, result.ptr);
@@ -170,8 +177,22 @@ void SvgPath::ellipseArc(Point2d c, Point2d u, Point2d v, double t0, double t1, 
     }
 }
 
-std::string& SvgCanvas::beginElement(std::string_view tag, uint32_t rgb, std::string_view paint)
+std::string Paint::className(size_t number) const
 {
+    static constexpr char kLetters[] = {'s', 'w', 'f', 'p', 't'};
+    return kLetters[size_t(kind)] + std::to_string(number);
+}
+
+std::string& SvgCanvas::beginElement(std::string_view tag, const Paint& paint)
+{
+    const uint64_t key = uint64_t(paint.kind) << 60 | uint64_t(uint32_t(paint.lineWeight)) << 24 | (paint.rgb & 0xFFFFFF);
+    if (key != m_lastPaintKey) {
+        const auto [found, added] = m_paintNumbers.emplace(key, m_paints.size());
+        if (added)
+            m_paints.push_back(paint);
+        m_lastPaintKey = key;
+        m_lastPaintNumber = found->second;
+    }
     if (m_content.empty() || m_content.back().size() >= kPieceSize - kPieceSize / 16) {
         m_content.emplace_back();
         m_content.back().reserve(kPieceSize);
@@ -179,23 +200,70 @@ std::string& SvgCanvas::beginElement(std::string_view tag, uint32_t rgb, std::st
     std::string& out = m_content.back();
     out += '<';
     out += tag;
-    out += ' ';
-    out += paint;
-    out += "=\"";
-    appendColor(out, rgb);
+    out += " class=\"";
+    out += paint.className(m_lastPaintNumber);
     out += '"';
     return out;
+}
+
+std::string SvgCanvas::styleSheet(const QString& id, double unitsPerPixel) const
+{
+    const std::string scope = "#" + id.toStdString() + " ";
+    const auto width = [&](std::string& css, double pixels) {
+        css += "stroke-width:";
+        AppendNumber(css, pixels * unitsPerPixel);
+    };
+    std::string css;
+    for (size_t number = 0; number < m_paints.size(); ++number) {
+        const Paint& paint = m_paints[number];
+        css += scope + '.' + paint.className(number) + '{';
+        const double weightPixels = std::max(1.0, paint.lineWeight / 100.0 * kPixelsPerMillimetre);
+        switch (paint.kind) {
+        case Paint::Kind::Stroke:
+            css += "stroke:";
+            appendColor(css, paint.rgb);
+            css += ';';
+            width(css, weightPixels);
+            break;
+        case Paint::Kind::Wide:
+            css += "stroke:";
+            appendColor(css, paint.rgb);
+            css += ";stroke-linecap:butt";
+            break;
+        case Paint::Kind::Fill:
+            // Outlined in the same colour, so that a fill thinner than a pixel still shows.
+            css += "fill:";
+            appendColor(css, paint.rgb);
+            css += ";fill-rule:evenodd;stroke:";
+            appendColor(css, paint.rgb);
+            css += ';';
+            width(css, weightPixels);
+            break;
+        case Paint::Kind::Dot:
+            css += "stroke:";
+            appendColor(css, paint.rgb);
+            css += ';';
+            width(css, kPointPixels);
+            break;
+        case Paint::Kind::Text:
+            css += "fill:";
+            appendColor(css, paint.rgb);
+            css += ";font-size:";
+            AppendNumber(css, kFontSize);
+            css += "px";
+            break;
+        }
+        css += '}';
+    }
+    return css + scope + "text{font-family:sans-serif;white-space:pre}";
 }
 
 void SvgCanvas::stroke(const SvgPath& path, uint32_t rgb, int lineWeight)
 {
     if (path.empty())
         return;
-    m_weights.insert(lineWeight);
-    std::string& out = beginElement("path", rgb, "stroke");
-    out += " class=\"w";
-    out += std::to_string(lineWeight);
-    out += "\" d=\"";
+    std::string& out = beginElement("path", {Paint::Kind::Stroke, rgb, lineWeight});
+    out += " d=\"";
     out += path.data();
     out += "\"/>\n";
     m_box.add(path.box());
@@ -205,8 +273,8 @@ void SvgCanvas::strokeWide(const SvgPath& path, uint32_t rgb, double width)
 {
     if (path.empty())
         return;
-    std::string& out = beginElement("path", rgb, "stroke");
-    out += " stroke-linecap=\"butt\" stroke-width=\"";
+    std::string& out = beginElement("path", {Paint::Kind::Wide, rgb});
+    out += " stroke-width=\"";
     AppendNumber(out, width);
     out += "\" d=\"";
     out += path.data();
@@ -218,14 +286,8 @@ void SvgCanvas::fill(const SvgPath& path, uint32_t rgb, int lineWeight)
 {
     if (path.empty())
         return;
-    m_weights.insert(lineWeight);
-    // Outlined in the same colour, so that a fill thinner than a pixel still shows.
-    std::string& out = beginElement("path", rgb, "fill");
-    out += " stroke=\"";
-    appendColor(out, rgb);
-    out += "\" fill-rule=\"evenodd\" class=\"w";
-    out += std::to_string(lineWeight);
-    out += "\" d=\"";
+    std::string& out = beginElement("path", {Paint::Kind::Fill, rgb, lineWeight});
+    out += " d=\"";
     out += path.data();
     out += "\"/>\n";
     m_box.add(path.box());
@@ -233,8 +295,8 @@ void SvgCanvas::fill(const SvgPath& path, uint32_t rgb, int lineWeight)
 
 void SvgCanvas::dot(Point2d p, uint32_t rgb)
 {
-    std::string& out = beginElement("path", rgb, "stroke");
-    out += " class=\"pt\" d=\"M";
+    std::string& out = beginElement("path", {Paint::Kind::Dot, rgb});
+    out += " d=\"M";
     AppendNumber(out, p.x);
     out += ' ';
     AppendNumber(out, p.y);
@@ -248,10 +310,8 @@ void SvgCanvas::text(const QString& text, const Affine2d& placement, std::string
     if (std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); }))
         return;
     const Affine2d m = placement * Affine2d::scaling(1 / kFontSize, 1 / kFontSize);
-    std::string& out = beginElement("text", rgb, "fill");
-    out += " font-size=\"";
-    AppendNumber(out, kFontSize);
-    out += "\" transform=\"matrix(";
+    std::string& out = beginElement("text", {Paint::Kind::Text, rgb});
+    out += " transform=\"matrix(";
     const double values[] = {m.a, m.b, m.c, m.d, m.e, m.f};
     for (size_t i = 0; i < 6; ++i) {
         if (i)

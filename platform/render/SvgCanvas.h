@@ -1,14 +1,14 @@
 #pragma once
 // Where the renderer draws: SVG elements in drawing coordinates (Y up), the box
-// of everything drawn, and the line weights used. Curves are cubic Bézier
-// pieces, which stay exact under any affine map.
+// of everything drawn, and the paints used. Curves are cubic Bézier pieces, which
+// stay exact under any affine map.
 #include "platform/render/Affine2d.h"
 
 #include <QString>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace render {
@@ -41,6 +41,24 @@ private:
     Box m_box;
 };
 
+// How an element is painted. Each paint a picture uses is one class of its style
+// sheet, so that an element names its class instead of repeating colour and width.
+struct Paint {
+    enum class Kind : uint8_t {
+        Stroke,   // a line at its weight
+        Wide,     // a line whose width the element gives, in drawing units
+        Fill,     // filled and outlined at its weight
+        Dot,      // a point
+        Text,
+    };
+    Kind kind = Kind::Stroke;
+    uint32_t rgb = 0;
+    int lineWeight = 0;   // hundredths of a millimetre; Stroke and Fill only
+
+    // The class name in the picture: a letter for the kind and the paint's number.
+    std::string className(size_t number) const;
+};
+
 class SvgCanvas {
 public:
     // A line of the given weight (hundredths of a millimetre), drawn at a fixed
@@ -60,14 +78,19 @@ public:
     // The elements, in pieces of about a megabyte: a large drawing's picture grows
     // without being copied again and again.
     std::vector<std::string> takeContent() { return std::move(m_content); }
-    const std::set<int>& lineWeights() const { return m_weights; }
+    // The classes of the paints used, scoped to the picture's id; line weights are
+    // drawn at their width on a screen where a pixel is unitsPerPixel drawing units.
+    std::string styleSheet(const QString& id, double unitsPerPixel) const;
 
 private:
-    // The piece the next element goes to, begun with the element's tag and paint.
-    std::string& beginElement(std::string_view tag, uint32_t rgb, std::string_view paint);
+    // The piece the next element goes to, begun with the element's tag and class.
+    std::string& beginElement(std::string_view tag, const Paint& paint);
     std::vector<std::string> m_content;
     Box m_box;
-    std::set<int> m_weights;
+    std::vector<Paint> m_paints;
+    std::unordered_map<uint64_t, size_t> m_paintNumbers;   // by kind, weight and colour
+    uint64_t m_lastPaintKey = ~uint64_t(0);
+    size_t m_lastPaintNumber = 0;
 };
 
 // Appends a number as SVG reads it: short, locale-free.

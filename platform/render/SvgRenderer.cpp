@@ -18,8 +18,6 @@ namespace {
 // entities than a picture can hold (two references per level, thirty levels: a
 // thousand million); past this many, references are left out and counted.
 constexpr size_t kMaxDrawnEntities = 2'000'000;
-constexpr double kPixelsPerMillimetre = 96 / 25.4;
-constexpr double kPointPixels = 3;
 
 // Draws entities and the blocks their references place, without recursion: what a
 // painter asks to draw is stacked and drawn before the next entity of its block.
@@ -134,22 +132,6 @@ private:
     size_t m_drawn = 0;
 };
 
-std::string styleSheet(const QString& id, const std::set<int>& lineWeights, double unitsPerPixel)
-{
-    const std::string scope = "#" + id.toStdString() + " ";
-    std::string css;
-    for (const int weight : lineWeights) {
-        const double pixels = std::max(1.0, weight / 100.0 * kPixelsPerMillimetre);
-        css += scope + ".w" + std::to_string(weight) + "{stroke-width:";
-        AppendNumber(css, pixels * unitsPerPixel);
-        css += "}";
-    }
-    css += scope + ".pt{stroke-width:";
-    AppendNumber(css, kPointPixels * unitsPerPixel);
-    css += "}" + scope + "text{font-family:sans-serif;white-space:pre}";
-    return css;
-}
-
 }  // namespace
 
 Picture RenderDrawing(const OdDbDatabase& database, const RenderOptions& options)
@@ -175,7 +157,7 @@ Picture RenderDrawing(const OdDbDatabase& database, const RenderOptions& options
     picture.width = std::max(1, int(std::lround(width / picture.unitsPerPixel)));
     picture.height = std::max(1, int(std::lround(height / picture.unitsPerPixel)));
     picture.elementPieces = canvas.takeContent();
-    picture.styles = styleSheet(options.id, canvas.lineWeights(), picture.unitsPerPixel);
+    picture.styles = canvas.styleSheet(options.id, picture.unitsPerPixel);
     return picture;
 }
 

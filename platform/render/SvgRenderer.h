@@ -34,7 +34,7 @@ struct Picture {
     QString id;
     std::map<QString, int> notDrawn;   // what was left out, by type, and how often
     std::vector<std::string> elementPieces;   // in drawing coordinates, Y up, in order
-    std::string styles;                // line weights in drawing units
+    std::string styles;                // the elements' classes: colours, and line weights in drawing units
 
     std::string elements() const;
 

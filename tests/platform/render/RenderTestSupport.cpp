@@ -3,6 +3,7 @@
 #include "platform/oda/OdDbDatabase.h"
 
 #include <QRegularExpression>
+#include <map>
 #include <sstream>
 
 namespace render_test {
@@ -40,13 +41,22 @@ render::Picture renderText(const QByteArray& dxf, const render::RenderOptions& o
 
 std::vector<DrawnPath> drawnPaths(const render::Picture& picture)
 {
+    // An element's colour is its class's in the style sheet.
+    std::map<QString, std::string> classColors;
+    static const QRegularExpression paint(QStringLiteral(R"re(\.([a-z][0-9]+)\{(?:stroke|fill):(#[0-9a-f]{6}))re"));
+    auto paints = paint.globalMatch(QString::fromStdString(picture.styles));
+    while (paints.hasNext()) {
+        const QRegularExpressionMatch match = paints.next();
+        classColors[match.captured(1)] = match.captured(2).toStdString();
+    }
     std::vector<DrawnPath> paths;
-    static const QRegularExpression element(QStringLiteral(R"re(<path (?:stroke|fill)="(#[0-9a-f]{6})"[^>]* d="([^"]*)")re"));
+    static const QRegularExpression element(QStringLiteral(R"re(<path class="([a-z][0-9]+)"[^>]* d="([^"]*)")re"));
     auto matches = element.globalMatch(QString::fromStdString(picture.elements()));
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         DrawnPath path;
-        path.color = match.captured(1).toStdString();
+        const auto color = classColors.find(match.captured(1));
+        path.color = color == classColors.end() ? "(class without a colour)" : color->second;
         std::istringstream in(match.captured(2).replace(QRegularExpression(QStringLiteral("([MLCZh])")), QStringLiteral(" \\1 ")).toStdString());
         std::string command;
         render::Point2d last;
