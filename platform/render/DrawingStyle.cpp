@@ -42,6 +42,16 @@ DrawingStyle::DrawingStyle(const OdDbDatabase& database, const std::optional<QSt
 
 const DrawingStyle::Look& DrawingStyle::look(const QString& layer)
 {
+    // Entities on one layer come in runs.
+    if (m_lastLook && layer == m_lastLayer)
+        return *m_lastLook;
+    m_lastLayer = layer;
+    m_lastLook = &lookUp(layer);
+    return *m_lastLook;
+}
+
+const DrawingStyle::Look& DrawingStyle::lookUp(const QString& layer)
+{
     if (const auto found = m_looks.constFind(layer); found != m_looks.constEnd())
         return *found;
     Look look;

@@ -50,10 +50,13 @@ private:
         bool frozen = false;
     };
     const Look& look(const QString& layer);
+    const Look& lookUp(const QString& layer);
 
     const OdDbDatabase& m_database;
     std::optional<QSet<QString>> m_pageLayers;   // case-folded
-    QHash<QString, Look> m_looks;
+    QHash<QString, Look> m_looks;   // a node stays where it is while others are added
+    QString m_lastLayer;
+    const Look* m_lastLook = nullptr;
 };
 
 // Colour 7 and any other white show dark on the white background.

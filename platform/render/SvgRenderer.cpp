@@ -1,6 +1,5 @@
 #include "platform/render/SvgRenderer.h"
 
-#include "platform/oda/OdDbBlockNesting.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbEntity.h"
@@ -8,7 +7,6 @@
 
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace render {
 
@@ -23,28 +21,28 @@ constexpr size_t kMaxDrawnEntities = 2'000'000;
 // painter asks to draw is stacked and drawn before the next entity of its block.
 class Walk final : public Scene {
 public:
-    Walk(const OdDbDatabase& database, const RenderOptions& options) : m_style(database, options.layers)
-    {
-        // References that close a cycle of blocks are never followed.
-        OdDbBlockNesting nesting;
-        nesting.visitInnermostFirst(database.getModelSpaceId(), [](const OdDbBlockTableRecord&) {});
-        m_cycleReferences.insert(nesting.cycleReferences().begin(), nesting.cycleReferences().end());
-    }
+    Walk(const OdDbDatabase& database, const RenderOptions& options) : m_style(database, options.layers) {}
 
     void run(OdDbObjectId space)
     {
-        m_stack.push_back(blockFrame(space, Through{}));
+        m_stack.push_back(blockFrame(blockOf(space), Through{}));
+        ++m_stack.back().block->open;
         while (!m_stack.empty()) {
             Frame& top = m_stack.back();
             if (top.next == top.count) {
+                if (top.block)
+                    --top.block->open;
                 m_stack.pop_back();
                 continue;
             }
             const OdDbObjectId id = top.entities[top.next++];
             const Through through = top.through;
             paint(id, through);
-            for (auto frame = m_scheduled.rbegin(); frame != m_scheduled.rend(); ++frame)
+            for (auto frame = m_scheduled.rbegin(); frame != m_scheduled.rend(); ++frame) {
                 m_stack.push_back(std::move(*frame));
+                if (m_stack.back().block)
+                    ++m_stack.back().block->open;
+            }
             m_scheduled.clear();
         }
     }
@@ -55,15 +53,18 @@ public:
 
     void drawBlock(OdDbObjectId block, const Through& through, const OdDbEntity* reference) override
     {
-        if (reference && m_cycleReferences.count(reference->objectId())) {
-            notDrawn(reference->dxfName() + QStringLiteral(" (of a block that contains itself)"));
+        BlockEntities& entities = blockOf(block);
+        // A block being drawn already, further out, would start over without end.
+        if (entities.open > 0) {
+            notDrawn((reference ? reference->dxfName() : QStringLiteral("block"))
+                     + QStringLiteral(" (of a block that contains itself)"));
             return;
         }
         if (m_drawn >= kMaxDrawnEntities) {
             notDrawn(QStringLiteral("block contents past %1 entities").arg(kMaxDrawnEntities));
             return;
         }
-        m_scheduled.push_back(blockFrame(block, through));
+        m_scheduled.push_back(blockFrame(entities, through));
     }
 
     void drawEntities(OdDbObjectIdArray entities, const Through& through) override
@@ -83,27 +84,38 @@ public:
     std::map<QString, int>& notDrawnCounts() { return m_notDrawn; }
 
 private:
-    // The entities still to draw of a block (its list kept in m_blockEntities) or of a
-    // reference's attributes (the list owned).
+    struct BlockEntities {
+        OdDbObjectIdArray ids;
+        int open = 0;   // how many frames on the stack draw this block
+    };
+
+    // The entities still to draw of a block or of a reference's attributes (the list owned).
     struct Frame {
         const OdDbObjectId* entities = nullptr;
         size_t count = 0;
         size_t next = 0;
         OdDbObjectIdArray owned;
         Through through;
+        BlockEntities* block = nullptr;   // none for attributes
     };
 
-    Frame blockFrame(OdDbObjectId block, const Through& through)
+    BlockEntities& blockOf(OdDbObjectId block)
     {
-        auto cached = m_blockEntities.find(block);
-        if (cached == m_blockEntities.end()) {
-            const auto record = block.tryOpenObjectAs<OdDbBlockTableRecord>();
-            cached = m_blockEntities.emplace(block, record ? record->entityIds() : OdDbObjectIdArray()).first;
+        auto [found, added] = m_blocks.try_emplace(block);
+        if (added) {
+            if (const auto record = block.tryOpenObjectAs<OdDbBlockTableRecord>())
+                found->second.ids = record->entityIds();
         }
+        return found->second;
+    }
+
+    static Frame blockFrame(BlockEntities& block, const Through& through)
+    {
         Frame frame;
-        frame.entities = cached->second.data();
-        frame.count = cached->second.size();
+        frame.entities = block.ids.data();
+        frame.count = block.ids.size();
         frame.through = through;
+        frame.block = &block;
         return frame;
     }
 
@@ -113,23 +125,28 @@ private:
         if (!entity)
             return;
         ++m_drawn;
+        // Entities of one type come in runs: the last row saves most look-ups.
         const QString type = entity->dxfName();
-        const PainterRow row = PainterFor(type);
-        if (!row.paint) {
+        if (type != m_lastType) {
+            m_lastRow = PainterFor(type);
+            m_lastType = type;
+        }
+        if (!m_lastRow.paint) {
             notDrawn(type);
             return;
         }
-        if (const std::optional<Ink> ink = m_style.inkIfShown(*entity, through, row.drawsBlock))
-            row.paint(*entity, *ink, through, *this);
+        if (const std::optional<Ink> ink = m_style.inkIfShown(*entity, through, m_lastRow.drawsBlock))
+            m_lastRow.paint(*entity, *ink, through, *this);
     }
 
     DrawingStyle m_style;
     SvgCanvas m_canvas;
-    std::unordered_set<OdDbObjectId> m_cycleReferences;
-    std::unordered_map<OdDbObjectId, OdDbObjectIdArray> m_blockEntities;
+    std::unordered_map<OdDbObjectId, BlockEntities> m_blocks;   // nodes stay put: frames point at them
     std::vector<Frame> m_stack, m_scheduled;
     std::map<QString, int> m_notDrawn;
     size_t m_drawn = 0;
+    QString m_lastType;
+    PainterRow m_lastRow;
 };
 
 }  // namespace
