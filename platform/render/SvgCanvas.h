@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,13 @@ private:
     void add(char command, std::initializer_list<Point2d> points);
     std::string m_data;
     Box m_box;
+};
+
+// A piece of a picture's elements: written through a pointer, never filled first.
+struct SvgPiece {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;   // written
+    std::string_view text() const { return {bytes.get(), size}; }
 };
 
 // How an element is painted. Each paint a picture uses is one class of its style
@@ -77,25 +85,40 @@ public:
     const Box& box() const { return m_box; }
     // The elements, in pieces of about a megabyte: a large drawing's picture grows
     // without being copied again and again.
-    std::vector<std::string> takeContent() { return std::move(m_content); }
+    std::vector<SvgPiece> takeContent();
     // The classes of the paints used, scoped to the picture's id; line weights are
     // drawn at their width on a screen where a pixel is unitsPerPixel drawing units.
     std::string styleSheet(const QString& id, double unitsPerPixel) const;
 
 private:
-    // The piece the next element goes to, begun with the element's tag and class.
-    std::string& beginElement(std::string_view tag, const Paint& paint);
-    std::vector<std::string> m_content;
+    // Where the next element goes, with its tag and class written and room for
+    // bytes more; the element ends by setting m_at past what it wrote.
+    char* beginElement(const Paint& paint, size_t bytes);
+    // Where to write at least bytes more, in the current piece or a new one.
+    char* room(size_t bytes);
+    // Cuts the current piece to what was written.
+    void closePiece();
+    std::vector<SvgPiece> m_content;
+    char* m_at = nullptr;                 // in the last piece
+    char* m_limit = nullptr;
     Box m_box;
     std::vector<Paint> m_paints;
+    std::vector<std::string> m_elementStarts;   // of each paint: "<path class=\"s0\""
     std::unordered_map<uint64_t, size_t> m_paintNumbers;   // by kind, weight and colour
     uint64_t m_lastPaintKey = ~uint64_t(0);
-    size_t m_lastPaintNumber = 0;
+    const std::string* m_lastElementStart = nullptr;
 };
 
-// Appends a number as SVG reads it: short, locale-free.
+// The most a number written by WriteNumber takes.
+constexpr size_t kMaxNumberBytes = 32;
+// The most WriteXmlText writes for each UTF-16 unit of the text ("&quot;").
+constexpr size_t kMaxXmlBytesPerUnit = 6;
+
+// Writes a number as SVG reads it, short and locale-free; returns its end.
+char* WriteNumber(char* at, double value);
 void AppendNumber(std::string& out, double value);
-// Appends text with the characters XML reserves escaped and control characters left out.
+// Writes text with the characters XML reserves escaped and control characters left out.
+char* WriteXmlText(char* at, const QString& text);
 void AppendXmlText(std::string& out, const QString& text);
 
 }  // namespace render

@@ -181,16 +181,16 @@ Picture RenderDrawing(const OdDbDatabase& database, const RenderOptions& options
 std::string Picture::elements() const
 {
     std::string all;
-    for (const std::string& piece : elementPieces)
-        all += piece;
+    for (const SvgPiece& piece : elementPieces)
+        all += piece.text();
     return all;
 }
 
 std::string Picture::document(std::string_view overlay) const
 {
     size_t size = overlay.size() + styles.size() + 4096;
-    for (const std::string& piece : elementPieces)
-        size += piece.size();
+    for (const SvgPiece& piece : elementPieces)
+        size += piece.size;
     std::string svg;
     svg.reserve(size);
     writeDocument([&svg](std::string_view piece) { svg += piece; }, overlay);
@@ -232,8 +232,8 @@ void Picture::writeDocument(const std::function<void(std::string_view)>& write, 
     svg += "\" fill=\"#ffffff\"/>\n<g transform=\"scale(1 -1)\" fill=\"none\" stroke-linecap=\"round\" "
            "stroke-linejoin=\"round\">\n";
     write(svg);
-    for (const std::string& piece : elementPieces)
-        write(piece);
+    for (const SvgPiece& piece : elementPieces)
+        write(piece.text());
     write(overlay);
     write("</g>\n</svg>\n");
 }
