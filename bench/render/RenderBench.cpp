@@ -1,12 +1,13 @@
 // The whole model space of the generated project drawings (1 k, 10 k and 100 k
-// components) drawn as an SVG document and written out (to /dev/null, as vxhost
-// render writes a file), beside the time to load the same drawing, in one run; each
-// repeated five times, with the median and the range (min, max).
+// components) drawn as an SVG document and handed out piece by piece, as vxhost
+// render hands it to its file, beside the time to load the same drawing, in one run;
+// each repeated five times, with the median and the range (min, max). The pieces are
+// counted, not written: where /dev/null is a plain file (as in some containers),
+// writing to it would measure the file system instead.
 #include "bench/support/BenchDrawings.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/render/SvgRenderer.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,17 +17,12 @@ namespace {
 void BM_RenderDrawing(benchmark::State& state)
 {
     const std::unique_ptr<OdDbDatabase> database = odReadDrawing(BenchDrawingPath(state.range(0)));
-    QFile sink(QStringLiteral("/dev/null"));
-    if (!sink.open(QIODevice::WriteOnly)) {
-        state.SkipWithError("cannot open /dev/null");
-        return;
-    }
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
         render::RenderDrawing(*database).writeDocument([&](std::string_view piece) {
+            benchmark::DoNotOptimize(piece.data());
             bytes += piece.size();
-            sink.write(piece.data(), qint64(piece.size()));
         });
     }
     state.counters["svg_MB"] = double(bytes) / 1e6;

@@ -11,7 +11,11 @@ namespace render {
 namespace {
 
 constexpr int kDefaultLineWeight = 25;
-const QString kLayerZero = QStringLiteral("0");
+// Layer "0", the one entities of a block share with its references.
+bool isLayerZero(const QString& layer)
+{
+    return layer.size() == 1 && layer.at(0) == u'0';
+}
 
 int resolvedWeight(int weight, int byLayer, int byBlock)
 {
@@ -42,12 +46,16 @@ DrawingStyle::DrawingStyle(const OdDbDatabase& database, const std::optional<QSt
 
 const DrawingStyle::Look& DrawingStyle::look(const QString& layer)
 {
-    // Entities on one layer come in runs.
-    if (m_lastLook && layer == m_lastLayer)
-        return *m_lastLook;
-    m_lastLayer = layer;
-    m_lastLook = &lookUp(layer);
-    return *m_lastLook;
+    // Entities come in runs of a few layers (a reference's, its attributes').
+    for (const auto& [name, look] : m_recent)
+        if (look && name.size() == layer.size()
+            && (name.constData() == layer.constData() || name == layer))   // names shared among entities are one text
+            return *look;
+    auto& [name, look] = m_recent[m_nextRecent];
+    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+    name = layer;
+    look = &lookUp(layer);
+    return *look;
 }
 
 const DrawingStyle::Look& DrawingStyle::lookUp(const QString& layer)
@@ -70,14 +78,14 @@ const DrawingStyle::Look& DrawingStyle::lookUp(const QString& layer)
 
 QString DrawingStyle::effectiveLayer(const OdDbEntity& entity, const Through& through) const
 {
-    return entity.layer() == kLayerZero && !through.layer.isEmpty() ? through.layer : entity.layer();
+    return !through.layer.isEmpty() && isLayerZero(entity.layer()) ? through.layer : entity.layer();
 }
 
 std::optional<Ink> DrawingStyle::inkIfShown(const OdDbEntity& entity, const Through& through, bool placesBlock)
 {
     if (!entity.isVisible())
         return std::nullopt;
-    const Look& layer = entity.layer() == kLayerZero && !through.layer.isEmpty() ? look(through.layer)
+    const Look& layer = !through.layer.isEmpty() && isLayerZero(entity.layer()) ? look(through.layer)
                                                                                : look(entity.layer());
     if (layer.frozen || (layer.off && !placesBlock))
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -55,8 +56,8 @@ private:
     const OdDbDatabase& m_database;
     std::optional<QSet<QString>> m_pageLayers;   // case-folded
     QHash<QString, Look> m_looks;   // a node stays where it is while others are added
-    QString m_lastLayer;
-    const Look* m_lastLook = nullptr;
+    std::array<std::pair<QString, const Look*>, 4> m_recent{};   // the layers last asked for
+    size_t m_nextRecent = 0;
 };
 
 // Colour 7 and any other white show dark on the white background.

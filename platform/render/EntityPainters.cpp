@@ -263,12 +263,15 @@ void paintText(const OdDbEntity& entity, const Ink& ink, const Through& through,
     const std::string_view align = horizontal == OdDb::kTextCenter || horizontal == OdDb::kTextMid ? "middle"
                                    : horizontal == OdDb::kTextRight                               ? "end"
                                                                                                    : "start";
-    const Affine2d placement = through.transform * Affine2d::objectSystem(text.normal())
-                               * Affine2d::translation(anchor.x, anchor.y) * Affine2d::rotation(rotation)
-                               * Affine2d{1, 0, std::tan(text.oblique()), 1, 0, 0}
-                               * Affine2d::scaling(text.isMirroredInX() ? -1 : 1, text.isMirroredInY() ? -1 : 1)
-                               * Affine2d::translation(0, -drop * text.height())
-                               * Affine2d::scaling(fontSize * widthFactor, -fontSize);
+    // Most texts are upright, not slanted and not mirrored: those maps are left out.
+    Affine2d placement = through.transform * Affine2d::objectSystem(text.normal()) * Affine2d::translation(anchor.x, anchor.y);
+    if (rotation != 0)
+        placement = placement * Affine2d::rotation(rotation);
+    if (text.oblique() != 0)
+        placement = placement * Affine2d{1, 0, std::tan(text.oblique()), 1, 0, 0};
+    if (text.isMirroredInX() || text.isMirroredInY())
+        placement = placement * Affine2d::scaling(text.isMirroredInX() ? -1 : 1, text.isMirroredInY() ? -1 : 1);
+    placement = placement * Affine2d{fontSize * widthFactor, 0, 0, -fontSize, 0, -drop * text.height()};
     scene.canvas().text(plain, placement, align, ink.rgb, fitLength);
 }
 

@@ -362,13 +362,20 @@ void SvgCanvas::text(const QString& text, const Affine2d& placement, std::string
     const Affine2d m = placement * Affine2d::scaling(1 / kFontSize, 1 / kFontSize);
     const size_t bytes = 120 + 7 * kMaxNumberBytes + anchor.size() + size_t(text.size()) * kMaxXmlBytesPerUnit;
     char* at = beginElement({Paint::Kind::Text, rgb}, bytes);
-    at = put(at, " transform=\"matrix(");
-    const double values[] = {m.a, m.b, m.c, m.d, m.e, m.f};
-    for (size_t i = 0; i < 6; ++i) {
-        if (i)
-            *at++ = ' ';
-        at = WriteNumber(at, values[i]);
+    // Texts of one height and angle follow each other: their matrices begin alike.
+    if (m.a != m_textLinear.a || m.b != m_textLinear.b || m.c != m_textLinear.c || m.d != m_textLinear.d
+        || m_textMatrixStart.empty()) {
+        m_textLinear = m;
+        m_textMatrixStart = " transform=\"matrix(";
+        for (const double value : {m.a, m.b, m.c, m.d}) {
+            AppendNumber(m_textMatrixStart, value);
+            m_textMatrixStart += ' ';
+        }
     }
+    at = put(at, m_textMatrixStart);
+    at = WriteNumber(at, m.e);
+    *at++ = ' ';
+    at = WriteNumber(at, m.f);
     at = put(at, ")\"");
     if (anchor != "start") {
         at = put(at, " text-anchor=\"");

@@ -107,6 +107,8 @@ private:
     std::unordered_map<uint64_t, size_t> m_paintNumbers;   // by kind, weight and colour
     uint64_t m_lastPaintKey = ~uint64_t(0);
     const std::string* m_lastElementStart = nullptr;
+    Affine2d m_textLinear;           // of the last text written
+    std::string m_textMatrixStart;   // its transform up to the translation
 };
 
 // The most a number written by WriteNumber takes.

@@ -35,9 +35,8 @@ public:
                 m_stack.pop_back();
                 continue;
             }
-            const OdDbObjectId id = top.entities[top.next++];
-            const Through through = top.through;
-            paint(id, through);
+            // Painting adds frames to m_scheduled only, so top stays where it is meanwhile.
+            paint(top.entities[top.next++], top.through);
             for (auto frame = m_scheduled.rbegin(); frame != m_scheduled.rend(); ++frame) {
                 m_stack.push_back(std::move(*frame));
                 if (m_stack.back().block)
@@ -125,18 +124,24 @@ private:
         if (!entity)
             return;
         ++m_drawn;
-        // Entities of one type come in runs: the last row saves most look-ups.
         const QString type = entity->dxfName();
-        if (type != m_lastType) {
-            m_lastRow = PainterFor(type);
-            m_lastType = type;
-        }
-        if (!m_lastRow.paint) {
+        const PainterRow row = painterFor(type);
+        if (!row.paint) {
             notDrawn(type);
             return;
         }
-        if (const std::optional<Ink> ink = m_style.inkIfShown(*entity, through, m_lastRow.drawsBlock))
-            m_lastRow.paint(*entity, *ink, through, *this);
+        if (const std::optional<Ink> ink = m_style.inkIfShown(*entity, through, row.drawsBlock))
+            row.paint(*entity, *ink, through, *this);
+    }
+
+    // A drawing has a handful of types: a short list of those met is quicker to search
+    // than the table of all.
+    PainterRow painterFor(const QString& type)
+    {
+        for (const auto& [known, row] : m_rows)
+            if (known == type)
+                return row;
+        return m_rows.emplace_back(type, PainterFor(type)).second;
     }
 
     DrawingStyle m_style;
@@ -145,8 +150,7 @@ private:
     std::vector<Frame> m_stack, m_scheduled;
     std::map<QString, int> m_notDrawn;
     size_t m_drawn = 0;
-    QString m_lastType;
-    PainterRow m_lastRow;
+    std::vector<std::pair<QString, PainterRow>> m_rows;
 };
 
 }  // namespace
