@@ -164,23 +164,42 @@ void SvgPath::add(char command, std::initializer_list<Point2d> points)
         *at++ = ' ';
         at = WriteNumber(at, p.y);
         m_box.add(p);
+        m_current = p;
     }
     m_data.append(buffer, at);
+}
+
+void SvgPath::addAlongAxis(char command, double value, Point2d p)
+{
+    char buffer[1 + kMaxNumberBytes];
+    buffer[0] = command;
+    m_data.append(buffer, WriteNumber(buffer + 1, value));
+    m_box.add(p);
+    m_current = p;
 }
 
 void SvgPath::moveTo(Point2d p)
 {
     add('M', {p});
+    m_pieceStart = p;
 }
 
 void SvgPath::lineTo(Point2d p)
 {
-    add('L', {p});
+    // Lines along an axis, common in drawings, are written with one coordinate: the
+    // other is the same number, so the path is exactly the one with both.
+    if (!m_data.empty() && p.y == m_current.y)
+        addAlongAxis('H', p.x, p);
+    else if (!m_data.empty() && p.x == m_current.x)
+        addAlongAxis('V', p.y, p);
+    else
+        add('L', {p});
 }
 
 void SvgPath::close()
 {
     m_data += 'Z';
+    m_current = m_pieceStart;
 }
 
 void SvgPath::ellipseArc(Point2d c, Point2d u, Point2d v, double t0, double t1, bool join)

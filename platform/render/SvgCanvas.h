@@ -38,8 +38,11 @@ public:
 
 private:
     void add(char command, std::initializer_list<Point2d> points);
+    // A line along an axis: the one coordinate that changes.
+    void addAlongAxis(char command, double value, Point2d p);
     std::string m_data;
     Box m_box;
+    Point2d m_current, m_pieceStart;   // where the path is, where its piece began
 };
 
 // A piece of a picture's elements: written through a pointer, never filled first.

@@ -57,7 +57,7 @@ std::vector<DrawnPath> drawnPaths(const render::Picture& picture)
         DrawnPath path;
         const auto color = classColors.find(match.captured(1));
         path.color = color == classColors.end() ? "(class without a colour)" : color->second;
-        std::istringstream in(match.captured(2).replace(QRegularExpression(QStringLiteral("([MLCZh])")), QStringLiteral(" \\1 ")).toStdString());
+        std::istringstream in(match.captured(2).replace(QRegularExpression(QStringLiteral("([MLHVCZh])")), QStringLiteral(" \\1 ")).toStdString());
         std::string command;
         render::Point2d last;
         while (in >> command) {
@@ -67,6 +67,12 @@ std::vector<DrawnPath> drawnPaths(const render::Picture& picture)
                 path.pieces.back().push_back(last);
             } else if (command == "L") {
                 in >> last.x >> last.y;
+                path.pieces.back().push_back(last);
+            } else if (command == "H") {
+                in >> last.x;
+                path.pieces.back().push_back(last);
+            } else if (command == "V") {
+                in >> last.y;
                 path.pieces.back().push_back(last);
             } else if (command == "C") {
                 render::Point2d c1, c2, end;
@@ -78,6 +84,8 @@ std::vector<DrawnPath> drawnPaths(const render::Picture& picture)
                          s * s * s * last.y + 3 * s * s * t * c1.y + 3 * s * t * t * c2.y + t * t * t * end.y});
                 }
                 last = end;
+            } else if (command == "Z") {
+                last = path.pieces.back().front();
             } else if (command == "h") {
                 double ignored = 0;
                 in >> ignored;
