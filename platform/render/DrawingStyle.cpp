@@ -48,8 +48,7 @@ const DrawingStyle::Look& DrawingStyle::look(const QString& layer)
 {
     // Entities come in runs of a few layers (a reference's, its attributes').
     for (const auto& [name, look] : m_recent)
-        if (look && name.size() == layer.size()
-            && (name.constData() == layer.constData() || name == layer))   // names shared among entities are one text
+        if (look && (name.isSharedWith(layer) || name == layer))   // a name read once is shared by its entities
             return *look;
     auto& [name, look] = m_recent[m_nextRecent];
     m_nextRecent = (m_nextRecent + 1) % m_recent.size();

@@ -415,7 +415,7 @@ void paintBlockReference(const OdDbEntity& entity, const Ink& ink, const Through
             scene.drawBlock(block->objectId(), inner, &entity);
         }
     }
-    scene.drawEntities(reference.attributeIds(), through);
+    scene.drawAttributes(reference, through);
 }
 
 void paintAttribute(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)

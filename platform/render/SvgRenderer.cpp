@@ -1,5 +1,6 @@
 #include "platform/render/SvgRenderer.h"
 
+#include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbEntity.h"
@@ -32,6 +33,8 @@ public:
             if (top.next == top.count) {
                 if (top.block)
                     --top.block->open;
+                else
+                    m_spareLists.push_back(std::move(top.owned));
                 m_stack.pop_back();
                 continue;
             }
@@ -66,14 +69,24 @@ public:
         m_scheduled.push_back(blockFrame(entities, through));
     }
 
-    void drawEntities(OdDbObjectIdArray entities, const Through& through) override
+    void drawAttributes(const OdDbBlockReference& reference, const Through& through) override
     {
-        if (entities.empty())
+        // The list goes into storage a finished frame left, rather than new storage per reference.
+        OdDbObjectIdArray attributes;
+        if (!m_spareLists.empty()) {
+            attributes = std::move(m_spareLists.back());
+            m_spareLists.pop_back();
+            attributes.clear();
+        }
+        reference.forEachAttributeId([&attributes](OdDbObjectId id) { attributes.push_back(id); });
+        if (attributes.empty()) {
+            m_spareLists.push_back(std::move(attributes));
             return;
+        }
         Frame frame;
-        frame.entities = entities.data();
-        frame.count = entities.size();
-        frame.owned = std::move(entities);   // the list's storage moves with it
+        frame.entities = attributes.data();
+        frame.count = attributes.size();
+        frame.owned = std::move(attributes);   // the list's storage moves with it
         frame.through = through;
         m_scheduled.push_back(std::move(frame));
     }
@@ -148,6 +161,7 @@ private:
     SvgCanvas m_canvas;
     std::unordered_map<OdDbObjectId, BlockEntities> m_blocks;   // nodes stay put: frames point at them
     std::vector<Frame> m_stack, m_scheduled;
+    std::vector<OdDbObjectIdArray> m_spareLists;   // of attribute frames that are done
     std::map<QString, int> m_notDrawn;
     size_t m_drawn = 0;
     std::vector<std::pair<QString, PainterRow>> m_rows;
