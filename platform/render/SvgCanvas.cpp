@@ -15,7 +15,7 @@ namespace {
 constexpr double kFontSize = 100;
 // Average advance of a character, in font sizes, for the box of a text.
 constexpr double kAdvance = 0.6;
-constexpr size_t kPieceSize = 1 << 20;
+constexpr size_t kPieceSize = kOdHugePageSize;
 constexpr double kPixelsPerMillimetre = 96 / 25.4;
 constexpr double kPointPixels = 3;
 
@@ -236,10 +236,11 @@ char* SvgCanvas::room(size_t bytes)
     if (size_t(m_limit - m_at) >= bytes)
         return m_at;
     closePiece();
-    const size_t size = std::max(kPieceSize, bytes);
+    // In huge pages, backed in one call: a large picture is written into fresh memory,
+    // a fault and a page-table entry per 4 KiB otherwise.
+    size_t size = std::max(kPieceSize, bytes);
     SvgPiece& piece = m_content.emplace_back();
-    piece.bytes.reset(new char[size]);
-    // Backed in one call rather than a fault per page as elements fill it.
+    piece.bytes.reset(static_cast<char*>(odAllocateHugePages(size)));
     odPopulateForWriting(piece.bytes.get(), size);
     m_at = piece.bytes.get();
     m_limit = m_at + size;

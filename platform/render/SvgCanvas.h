@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,7 +48,10 @@ private:
 
 // A piece of a picture's elements: written through a pointer, never filled first.
 struct SvgPiece {
-    std::unique_ptr<char[]> bytes;
+    struct Free {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<char, Free> bytes;
     size_t size = 0;   // written
     std::string_view text() const { return {bytes.get(), size}; }
 };
