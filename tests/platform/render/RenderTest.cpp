@@ -170,6 +170,41 @@ INSTANTIATE_TEST_SUITE_P(
                   block("IN", line(0, 0, 1, 1, " 62\n0\n")) + block("OUT", reference("IN", " 62\n0\n")),
                   reference("OUT", " 62\n4\n"), "#00ffff"}));
 
+struct WeightCase {
+    const char* name;
+    QByteArray layers;
+    QByteArray entities;
+    std::vector<double> pixels;   // each line's width on the picture
+};
+
+class LineWeights : public ::testing::TestWithParam<WeightCase> {};
+
+// Lines 100 units long on a picture 1000 pixels wide: 96 pixels to the inch.
+TEST_P(LineWeights, DrawEachLineAtItsWidthOnThePicture)
+{
+    const WeightCase& c = GetParam();
+    render::RenderOptions options;
+    options.pixelSize = 1000;
+    const render::Picture picture = renderText(drawing(c.layers, {}, c.entities), options);
+    const std::vector<DrawnPath> paths = drawnPaths(picture);
+    ASSERT_EQ(paths.size(), c.pixels.size()) << picture.styles;
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_NEAR(paths[i].strokeWidth / picture.unitsPerPixel, c.pixels[i], 1e-6) << c.name << ", line " << i;
+}
+
+const QByteArray kThickLayer = layer("THICK", 7) + "370\n50\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Weights, LineWeights,
+    ::testing::Values(
+        WeightCase{"its own weight", {}, line(0, 0, 100, 0, "370\n100\n"), {100 / 25.4 * 96 / 100}},
+        WeightCase{"thin weights show at a pixel", {}, line(0, 0, 100, 0, "370\n13\n"), {1}},
+        WeightCase{"by layer", kThickLayer, line(0, 0, 100, 0, "  8\nTHICK\n370\n-1\n"), {50 / 25.4 * 96 / 100}},
+        WeightCase{"lines of one colour and two weights keep theirs", {},
+                   line(0, 0, 100, 0, "370\n100\n") + line(0, 10, 100, 10, "370\n50\n")
+                       + line(0, 20, 100, 20, "370\n100\n"),
+                   {100 / 25.4 * 96 / 100, 50 / 25.4 * 96 / 100, 100 / 25.4 * 96 / 100}}));
+
 TEST(AciTable, HasTheFixedColoursAndTheHueSteps)
 {
     EXPECT_EQ(render::AciToRgb(1), 0xFF0000u);

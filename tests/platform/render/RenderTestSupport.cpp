@@ -41,13 +41,18 @@ render::Picture renderText(const QByteArray& dxf, const render::RenderOptions& o
 
 std::vector<DrawnPath> drawnPaths(const render::Picture& picture)
 {
-    // An element's colour is its class's in the style sheet.
+    // An element's colour and width are its class's in the style sheet.
     std::map<QString, std::string> classColors;
-    static const QRegularExpression paint(QStringLiteral(R"re(\.([a-z][0-9]+)\{(?:stroke|fill):(#[0-9a-f]{6}))re"));
+    std::map<QString, double> classWidths;
+    static const QRegularExpression paint(QStringLiteral(R"re(\.([a-z][0-9]+)\{(?:stroke|fill):(#[0-9a-f]{6})([^}]*)\})re"));
+    static const QRegularExpression width(QStringLiteral(R"re(stroke-width:([-0-9.e]+))re"));
     auto paints = paint.globalMatch(QString::fromStdString(picture.styles));
     while (paints.hasNext()) {
         const QRegularExpressionMatch match = paints.next();
         classColors[match.captured(1)] = match.captured(2).toStdString();
+        const QRegularExpressionMatch widthMatch = width.match(match.captured(3));
+        if (widthMatch.hasMatch())
+            classWidths[match.captured(1)] = widthMatch.captured(1).toDouble();
     }
     std::vector<DrawnPath> paths;
     static const QRegularExpression element(QStringLiteral(R"re(<path class="([a-z][0-9]+)"[^>]* d="([^"]*)")re"));
@@ -57,6 +62,8 @@ std::vector<DrawnPath> drawnPaths(const render::Picture& picture)
         DrawnPath path;
         const auto color = classColors.find(match.captured(1));
         path.color = color == classColors.end() ? "(class without a colour)" : color->second;
+        if (const auto classWidth = classWidths.find(match.captured(1)); classWidth != classWidths.end())
+            path.strokeWidth = classWidth->second;
         std::istringstream in(match.captured(2).replace(QRegularExpression(QStringLiteral("([MLHVCZh])")), QStringLiteral(" \\1 ")).toStdString());
         std::string command;
         render::Point2d last;

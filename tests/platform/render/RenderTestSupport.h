@@ -20,6 +20,7 @@ render::Picture renderText(const QByteArray& dxf, const render::RenderOptions& o
 
 struct DrawnPath {
     std::string color;   // "#rrggbb" of its stroke or fill
+    double strokeWidth = 0;   // in drawing units; 0 where its class gives none
     std::vector<std::vector<render::Point2d>> pieces;   // each piece: its points, curves sampled
 };
 // The paths of a picture in drawing order, curves sampled finely.
