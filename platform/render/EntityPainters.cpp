@@ -114,7 +114,7 @@ void paintPolyline(const std::vector<PolylineVertex>& vertices, bool closed, con
         if (vertices.size() == 1)
             scene.canvas().dot(m.apply(vertices[0].p.x, vertices[0].p.y), ink.rgb);
         else
-            scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+            scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
         return;
     }
     for (size_t i = 0; i < segments; ++i) {
@@ -126,7 +126,7 @@ void paintPolyline(const std::vector<PolylineVertex>& vertices, bool closed, con
         if (width > 0)
             scene.canvas().strokeWide(path, ink.rgb, width);
         else
-            scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+            scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
     }
 }
 
@@ -136,7 +136,7 @@ void paintLine(const OdDbEntity& entity, const Ink& ink, const Through& through,
     SvgPath path;
     path.moveTo(through.transform.apply(line.startPoint()));
     path.lineTo(through.transform.apply(line.endPoint()));
-    scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
 }
 
 void paintLightweightPolyline(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
@@ -191,7 +191,7 @@ void paintCircle(const OdDbEntity& entity, const Ink& ink, const Through& throug
     SvgPath path;
     addCircleArc(path, m, {circle.center().x, circle.center().y}, circle.radius(), 0, 2 * M_PI);
     path.close();
-    scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
 }
 
 void paintArc(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
@@ -206,7 +206,7 @@ void paintArc(const OdDbEntity& entity, const Ink& ink, const Through& through, 
     SvgPath path;
     addCircleArc(path, m, {center->point().x, center->point().y}, realOf(tags, 40, 0),
                  radians(realOf(tags, 50, 0)), radians(realOf(tags, 51, 360)));
-    scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
 }
 
 void paintEllipse(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
@@ -224,7 +224,7 @@ void paintEllipse(const OdDbEntity& entity, const Ink& ink, const Through& throu
     SvgPath path;
     path.ellipseArc(m.apply(ellipse.center()), m.applyToVector(major.x, major.y), m.applyToVector(minor.x, minor.y),
                     ellipse.startAngle(), end);
-    scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
 }
 
 void paintPoint(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
@@ -396,6 +396,7 @@ Through throughReference(const OdDbEntity& reference, const Ink& ink, const Thro
     inner.layer = scene.style().effectiveLayer(reference, outer);
     inner.byBlockColor = ink.rgb;
     inner.byBlockWeight = ink.lineWeight;
+    inner.byBlockDashes = ink.dashes;
     return inner;
 }
 

@@ -328,11 +328,16 @@ std::string SvgCanvas::styleSheet(const QString& id, double unitsPerPixel) const
     return css + scope + "text{font-family:sans-serif;white-space:pre}";
 }
 
-void SvgCanvas::stroke(const SvgPath& path, uint32_t rgb, int lineWeight)
+void SvgCanvas::stroke(const SvgPath& path, uint32_t rgb, int lineWeight, std::string_view dashArray)
 {
     if (path.empty())
         return;
-    char* at = beginElement({Paint::Kind::Stroke, rgb, lineWeight}, path.data().size() + 16);
+    char* at = beginElement({Paint::Kind::Stroke, rgb, lineWeight}, path.data().size() + dashArray.size() + 40);
+    if (!dashArray.empty()) {
+        at = put(at, " stroke-dasharray=\"");
+        at = put(at, dashArray);
+        *at++ = '"';
+    }
     at = put(at, " d=\"");
     at = put(at, path.data());
     m_at = put(at, "\"/>\n");

@@ -78,7 +78,8 @@ class SvgCanvas {
 public:
     // A line of the given weight (hundredths of a millimetre), drawn at a fixed
     // width on screen whatever the zoom.
-    void stroke(const SvgPath& path, uint32_t rgb, int lineWeight);
+    // dashArray: SVG's stroke-dasharray in drawing units; empty for a continuous line.
+    void stroke(const SvgPath& path, uint32_t rgb, int lineWeight, std::string_view dashArray = {});
     // A line of a width in drawing units (a polyline's own width).
     void strokeWide(const SvgPath& path, uint32_t rgb, double width);
     void fill(const SvgPath& path, uint32_t rgb, int lineWeight);

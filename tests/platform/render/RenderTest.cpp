@@ -205,6 +205,50 @@ INSTANTIATE_TEST_SUITE_P(
                        + line(0, 20, 100, 20, "370\n100\n"),
                    {100 / 25.4 * 96 / 100, 50 / 25.4 * 96 / 100, 100 / 25.4 * 96 / 100}}));
 
+struct DashCase {
+    const char* name;
+    QByteArray layers;
+    QByteArray blocks;
+    QByteArray entities;
+    QByteArray header;
+    std::string expected;   // the line's stroke-dasharray; empty for a continuous line
+};
+
+class LineTypes : public ::testing::TestWithParam<DashCase> {};
+
+TEST_P(LineTypes, DrawTheirDashesAtTheScaleTheLineIsDrawnAt)
+{
+    const DashCase& c = GetParam();
+    const QByteArray linetypes = linetype("CONTINUOUS", {}) + linetype("DASHED", {0.5, -0.25})
+                                 + linetype("DASHDOT", {-0.25, 0, -0.25, 0.5});
+    const render::Picture picture = renderText(drawing(c.layers, c.blocks, c.entities, linetypes, c.header));
+    const std::string elements = picture.elements();
+    ASSERT_EQ(drawnPaths(picture).size(), 1u) << elements;
+    const std::string attribute = "stroke-dasharray=\"";
+    const size_t at = elements.find(attribute);
+    const std::string dashes =
+        at == std::string::npos ? std::string() : elements.substr(at + attribute.size(), elements.find('"', at + attribute.size()) - at - attribute.size());
+    EXPECT_EQ(dashes, c.expected) << c.name << "\n" << elements;
+}
+
+const QByteArray kDashedLayer = layer("DASHES", 7) + "  6\nDASHED\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Dashes, LineTypes,
+    ::testing::Values(
+        DashCase{"its own line type", {}, {}, line(0, 0, 10, 0, "  6\nDASHED\n"), {}, "0.5 0.25"},
+        DashCase{"its layer's", kDashedLayer, {}, line(0, 0, 10, 0, "  8\nDASHES\n"), {}, "0.5 0.25"},
+        DashCase{"a continuous one has none", kDashedLayer, {}, line(0, 0, 10, 0, "  8\nDASHES\n  6\nCONTINUOUS\n"),
+                 {}, ""},
+        DashCase{"a pattern beginning with a gap, with a dot", {}, {}, line(0, 0, 10, 0, "  6\nDASHDOT\n"), {},
+                 "0 0.25 0 0.25 0.5 0"},
+        DashCase{"scaled by the drawing, the entity and the reference", {},
+                 block("B", line(0, 0, 10, 0, "  6\nDASHED\n 48\n2\n")), reference("B", " 41\n3\n 42\n3\n"),
+                 "  9\n$LTSCALE\n 40\n10\n", "30 15"},
+        DashCase{"by block takes the reference's", {}, block("B", line(0, 0, 10, 0, "  6\nBYBLOCK\n")),
+                 reference("B", "  6\nDASHED\n"), {}, "0.5 0.25"},
+        DashCase{"by block outside blocks is continuous", {}, {}, line(0, 0, 10, 0, "  6\nBYBLOCK\n"), {}, ""}));
+
 TEST(AciTable, HasTheFixedColoursAndTheHueSteps)
 {
     EXPECT_EQ(render::AciToRgb(1), 0xFF0000u);

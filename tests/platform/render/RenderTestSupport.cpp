@@ -3,14 +3,19 @@
 #include "platform/oda/OdDbDatabase.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <map>
 #include <sstream>
 
 namespace render_test {
 
-QByteArray drawing(const QByteArray& layers, const QByteArray& blocks, const QByteArray& entities)
+QByteArray drawing(const QByteArray& layers, const QByteArray& blocks, const QByteArray& entities,
+                   const QByteArray& linetypes, const QByteArray& header)
 {
-    return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n" + layers + "  0\nENDTAB\n  0\nENDSEC\n"
+    return (header.isEmpty() ? QByteArray() : "  0\nSECTION\n  2\nHEADER\n" + header + "  0\nENDSEC\n")
+           + "  0\nSECTION\n  2\nTABLES\n"
+           + (linetypes.isEmpty() ? QByteArray() : "  0\nTABLE\n  2\nLTYPE\n" + linetypes + "  0\nENDTAB\n")
+           + "  0\nTABLE\n  2\nLAYER\n" + layers + "  0\nENDTAB\n  0\nENDSEC\n"
            "  0\nSECTION\n  2\nBLOCKS\n" + blocks + "  0\nENDSEC\n"
            "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
 }
@@ -19,6 +24,18 @@ QByteArray layer(const QByteArray& name, int color, int flags)
 {
     return "  0\nLAYER\n  2\n" + name + "\n 70\n" + QByteArray::number(flags) + "\n 62\n" + QByteArray::number(color)
            + "\n  6\nCONTINUOUS\n";
+}
+
+QByteArray linetype(const QByteArray& name, const std::vector<double>& dashes)
+{
+    double length = 0;
+    for (const double dash : dashes)
+        length += std::abs(dash);
+    QByteArray record = "  0\nLTYPE\n  2\n" + name + "\n 70\n0\n  3\n\n 72\n65\n 73\n" + QByteArray::number(int(dashes.size()))
+                        + "\n 40\n" + QByteArray::number(length) + "\n";
+    for (const double dash : dashes)
+        record += " 49\n" + QByteArray::number(dash) + "\n 74\n0\n";
+    return record;
 }
 
 QByteArray block(const QByteArray& name, const QByteArray& entities, double baseX, double baseY)
