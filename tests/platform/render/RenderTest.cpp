@@ -131,6 +131,57 @@ TEST(PolylineWidth, IsDrawnInDrawingUnitsScaledByTheReference)
     EXPECT_NE(picture.elements().find("stroke-width=\"2\""), std::string::npos) << picture.elements();
 }
 
+struct SplineEdgeCase {
+    const char* name;
+    int degree;
+    std::vector<double> knots;
+    std::vector<Point2d> controls;
+    std::vector<double> weights;   // none: not rational
+    std::vector<Point2d> onCurve;   // points the curve passes through
+};
+
+class HatchSplineEdges : public ::testing::TestWithParam<SplineEdgeCase> {};
+
+// A solid hatch bounded by the spline and a line back to its start.
+TEST_P(HatchSplineEdges, FollowTheCurveNotItsControlPoints)
+{
+    const SplineEdgeCase& c = GetParam();
+    QByteArray edge = " 72\n4\n 94\n" + QByteArray::number(c.degree) + "\n 73\n" + QByteArray(c.weights.empty() ? "0" : "1")
+                      + "\n 74\n0\n 95\n" + QByteArray::number(int(c.knots.size())) + "\n 96\n"
+                      + QByteArray::number(int(c.controls.size())) + "\n";
+    for (const double knot : c.knots)
+        edge += " 40\n" + QByteArray::number(knot, 'g', 17) + "\n";
+    for (size_t i = 0; i < c.controls.size(); ++i) {
+        edge += " 10\n" + QByteArray::number(c.controls[i].x) + "\n 20\n" + QByteArray::number(c.controls[i].y) + "\n";
+        if (!c.weights.empty())
+            edge += " 42\n" + QByteArray::number(c.weights[i], 'g', 17) + "\n";
+    }
+    const Point2d first = c.controls.front(), last = c.controls.back();
+    edge += " 72\n1\n 10\n" + QByteArray::number(last.x) + "\n 20\n" + QByteArray::number(last.y) + "\n 11\n"
+            + QByteArray::number(first.x) + "\n 21\n" + QByteArray::number(first.y) + "\n";
+    const QByteArray hatch = "  0\nHATCH\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n 92\n1\n 93\n2\n"
+                             + edge + " 97\n0\n 75\n0\n 76\n1\n 98\n0\n";
+    const render::Picture picture = renderText(drawing(kNoLayers, {}, hatch));
+    EXPECT_TRUE(picture.notDrawn.empty());
+    const std::vector<Point2d> drawn = allPoints(picture);
+    ASSERT_FALSE(drawn.empty()) << picture.elements();
+    for (const Point2d& expected : c.onCurve) {
+        double closest = 1e9;
+        for (const Point2d& p : drawn)
+            closest = std::min(closest, std::hypot(p.x - expected.x, p.y - expected.y));
+        EXPECT_LT(closest, 1e-6) << c.name << ": (" << expected.x << ", " << expected.y << ")\n" << picture.elements();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Splines, HatchSplineEdges,
+    ::testing::Values(
+        SplineEdgeCase{"a parabola", 2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, 0}}, {}, {{0, 0}, {0.5, 0.75}, {1, 1}, {2, 0}}},
+        SplineEdgeCase{"a quarter circle, rational", 2, {0, 0, 0, 1, 1, 1}, {{1, 0}, {1, 1}, {0, 1}},
+                       {1, std::sqrt(0.5), 1}, {{1, 0}, {std::sqrt(0.5), std::sqrt(0.5)}, {0, 1}}},
+        SplineEdgeCase{"two spans meeting between their middle control points", 2, {0, 0, 0, 1, 2, 2, 2},
+                       {{0, 0}, {1, 2}, {3, 2}, {4, 0}}, {}, {{0, 0}, {2, 2}, {4, 0}}}));
+
 struct ColorCase {
     const char* name;
     QByteArray layers;
