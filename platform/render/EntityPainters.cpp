@@ -153,6 +153,90 @@ void paintLightweightPolyline(const OdDbEntity& entity, const Ink& ink, const Th
                   ink, scene);
 }
 
+// The VERTEX entities of an old-style polyline, with their tags.
+std::vector<OdDbTypedValues> vertexTags(const OdDbRawEntity& polyline)
+{
+    std::vector<OdDbTypedValues> vertices;
+    for (const OdDbObjectId& id : polyline.subEntityIds()) {
+        const auto vertex = id.tryOpenObjectAs<OdDbRawEntity>();
+        if (vertex && !vertex->isErased() && vertex->dxfName() == QLatin1String("VERTEX"))
+            vertices.push_back(vertex->tags());
+    }
+    return vertices;
+}
+
+Point2d vertexPoint(const OdDbTypedValues& vertex, const Affine2d& m)
+{
+    const OdDbTypedValue* at = tagOf(vertex, 10);
+    return at ? m.apply(at->point()) : m.apply(0, 0);
+}
+
+// A polyface mesh: vertices (flags 128 and 64) and faces (flag 128 alone) naming up to
+// four of them from 1; an edge whose first vertex is named negative is not drawn.
+// Its vertices are in drawing coordinates.
+void paintPolyfaceMesh(const OdDbRawEntity& polyline, const Ink& ink, const Through& through, Scene& scene)
+{
+    std::vector<Point2d> points;
+    std::vector<std::vector<int64_t>> faces;
+    for (const OdDbTypedValues& vertex : vertexTags(polyline)) {
+        const OdDbTypedValue* flagsTag = tagOf(vertex, 70);
+        const int64_t flags = flagsTag ? flagsTag->integer() : 0;
+        if ((flags & (128 | 64)) == (128 | 64)) {
+            points.push_back(vertexPoint(vertex, through.transform));
+        } else if (flags & 128) {
+            std::vector<int64_t>& face = faces.emplace_back();
+            for (const int code : {71, 72, 73, 74})
+                if (const OdDbTypedValue* index = tagOf(vertex, code); index && index->integer() != 0)
+                    face.push_back(index->integer());
+        }
+    }
+    SvgPath path;
+    for (const std::vector<int64_t>& face : faces) {
+        for (size_t i = 0; i < face.size(); ++i) {
+            const int64_t from = face[i], to = std::abs(face[(i + 1) % face.size()]);
+            if (from < 0 || from > int64_t(points.size()) || to > int64_t(points.size()) || face.size() < 2)
+                continue;
+            path.moveTo(points[size_t(from) - 1]);
+            path.lineTo(points[size_t(to) - 1]);
+        }
+    }
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
+}
+
+// A polygon mesh: M rows of N vertices (71, 72) in drawing coordinates, joined along
+// rows and columns, closed where its flags say (1: the columns, 32: the rows).
+void paintPolygonMesh(const OdDbRawEntity& polyline, const OdDbTypedValues& tags, int flags, const Ink& ink,
+                      const Through& through, Scene& scene)
+{
+    const OdDbTypedValue* rowsTag = tagOf(tags, 71);
+    const OdDbTypedValue* columnsTag = tagOf(tags, 72);
+    const int64_t rows = rowsTag ? rowsTag->integer() : 0, columns = columnsTag ? columnsTag->integer() : 0;
+    std::vector<Point2d> points;
+    for (const OdDbTypedValues& vertex : vertexTags(polyline))
+        points.push_back(vertexPoint(vertex, through.transform));
+    if (rows < 1 || columns < 1 || int64_t(points.size()) < rows * columns) {
+        scene.notDrawn(QStringLiteral("POLYLINE (mesh without its vertices)"));
+        return;
+    }
+    const auto at = [&](int64_t row, int64_t column) { return points[size_t(row * columns + column)]; };
+    SvgPath path;
+    for (int64_t row = 0; row < rows; ++row) {
+        path.moveTo(at(row, 0));
+        for (int64_t column = 1; column < columns; ++column)
+            path.lineTo(at(row, column));
+        if (flags & 32)
+            path.lineTo(at(row, 0));
+    }
+    for (int64_t column = 0; column < columns; ++column) {
+        path.moveTo(at(0, column));
+        for (int64_t row = 1; row < rows; ++row)
+            path.lineTo(at(row, column));
+        if (flags & 1)
+            path.lineTo(at(0, column));
+    }
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
+}
+
 // An old-style polyline: its vertices are entities of their own.
 void paintPolylineWithVertices(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
 {
@@ -160,17 +244,17 @@ void paintPolylineWithVertices(const OdDbEntity& entity, const Ink& ink, const T
     const OdDbTypedValues tags = polyline.tags();
     const OdDbTypedValue* flagsTag = tagOf(tags, 70);
     const int flags = flagsTag ? int(flagsTag->integer()) : 0;
-    if (flags & (16 | 64)) {
-        scene.notDrawn(QStringLiteral("POLYLINE (mesh)"));
+    if (flags & 64) {
+        paintPolyfaceMesh(polyline, ink, through, scene);
+        return;
+    }
+    if (flags & 16) {
+        paintPolygonMesh(polyline, tags, flags, ink, through, scene);
         return;
     }
     const double defaultStart = realOf(tags, 40, 0), defaultEnd = realOf(tags, 41, 0);
     std::vector<PolylineVertex> vertices;
-    for (const OdDbObjectId& id : polyline.subEntityIds()) {
-        const auto vertex = id.tryOpenObjectAs<OdDbRawEntity>();
-        if (!vertex || vertex->isErased() || vertex->dxfName() != QLatin1String("VERTEX"))
-            continue;
-        const OdDbTypedValues values = vertex->tags();
+    for (const OdDbTypedValues& values : vertexTags(polyline)) {
         const OdDbTypedValue* vertexFlags = tagOf(values, 70);
         if (vertexFlags && (vertexFlags->integer() & 16))   // a spline's frame point
             continue;

@@ -182,6 +182,61 @@ INSTANTIATE_TEST_SUITE_P(
         SplineEdgeCase{"two spans meeting between their middle control points", 2, {0, 0, 0, 1, 2, 2, 2},
                        {{0, 0}, {1, 2}, {3, 2}, {4, 0}}, {}, {{0, 0}, {2, 2}, {4, 0}}}));
 
+struct MeshCase {
+    const char* name;
+    int flags;                 // the polyline's: 64 polyface, 16 polygon mesh
+    int rows, columns;         // 71, 72
+    QByteArray vertices;       // VERTEX entities
+    std::vector<std::vector<Point2d>> expected;   // the pieces drawn
+};
+
+class PolylineMeshes : public ::testing::TestWithParam<MeshCase> {};
+
+TEST_P(PolylineMeshes, DrawTheEdgesTheyShow)
+{
+    const MeshCase& c = GetParam();
+    const QByteArray polyline = "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n 30\n0\n 70\n" + QByteArray::number(c.flags)
+                                + "\n 71\n" + QByteArray::number(c.rows) + "\n 72\n" + QByteArray::number(c.columns) + "\n"
+                                + c.vertices + "  0\nSEQEND\n  8\n0\n";
+    const render::Picture picture = renderText(drawing(kNoLayers, {}, polyline));
+    EXPECT_TRUE(picture.notDrawn.empty());
+    std::vector<std::vector<Point2d>> pieces;
+    for (const DrawnPath& path : drawnPaths(picture))
+        pieces.insert(pieces.end(), path.pieces.begin(), path.pieces.end());
+    ASSERT_EQ(pieces.size(), c.expected.size()) << c.name << "\n" << picture.elements();
+    for (size_t i = 0; i < pieces.size(); ++i)
+        expectNear(pieces[i], c.expected[i]);
+}
+
+QByteArray meshVertex(double x, double y, int flags, std::vector<int> face = {})
+{
+    QByteArray vertex = "  0\nVERTEX\n  8\n0\n 10\n" + QByteArray::number(x) + "\n 20\n" + QByteArray::number(y) + "\n 30\n0\n 70\n"
+                        + QByteArray::number(flags) + "\n";
+    for (size_t i = 0; i < face.size(); ++i)
+        vertex += " " + QByteArray::number(71 + int(i)) + "\n" + QByteArray::number(face[i]) + "\n";
+    return vertex;
+}
+
+const QByteArray kSquareCorners =
+    meshVertex(0, 0, 192) + meshVertex(1, 0, 192) + meshVertex(1, 1, 192) + meshVertex(0, 1, 192);
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, PolylineMeshes,
+    ::testing::Values(
+        MeshCase{"polyface: two triangles, the diagonal they share hidden", 64, 4, 2,
+                 kSquareCorners + meshVertex(0, 0, 128, {1, 2, -3}) + meshVertex(0, 0, 128, {3, 4, -1}),
+                 {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}}},
+        MeshCase{"polyface: a quadrilateral face", 64, 4, 1, kSquareCorners + meshVertex(0, 0, 128, {1, 2, 3, 4}),
+                 {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}}},
+        MeshCase{"polygon mesh of 2 by 3, open", 16, 2, 3,
+                 meshVertex(0, 0, 64) + meshVertex(1, 0, 64) + meshVertex(2, 0, 64) + meshVertex(0, 1, 64)
+                     + meshVertex(1, 1, 64) + meshVertex(2, 1, 64),
+                 {{{0, 0}, {1, 0}, {2, 0}}, {{0, 1}, {1, 1}, {2, 1}},
+                  {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}, {{2, 0}, {2, 1}}}},
+        MeshCase{"polygon mesh of 2 by 2, closed both ways", 16 | 1 | 32, 2, 2,
+                 meshVertex(0, 0, 64) + meshVertex(1, 0, 64) + meshVertex(0, 1, 64) + meshVertex(1, 1, 64),
+                 {{{0, 0}, {1, 0}, {0, 0}}, {{0, 1}, {1, 1}, {0, 1}}, {{0, 0}, {0, 1}, {0, 0}}, {{1, 0}, {1, 1}, {1, 0}}}}));
+
 struct ColorCase {
     const char* name;
     QByteArray layers;
