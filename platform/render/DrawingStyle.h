@@ -72,7 +72,7 @@ private:
     QHash<QString, Look> m_looks;   // a node stays where it is while others are added
     std::array<std::pair<QString, const Look*>, 4> m_recent{};   // the layers last asked for
     size_t m_nextRecent = 0;
-    QHash<QString, DashPattern> m_dashes;   // by case-folded line type name
+    QHash<QString, DashPattern> m_dashes;   // by case-folded line type name; inks point at its nodes
     double m_linetypeScale = 1;             // the drawing's
 };
 

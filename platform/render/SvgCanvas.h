@@ -91,8 +91,8 @@ public:
               double fitLength = 0);
 
     const Box& box() const { return m_box; }
-    // The elements, in pieces of about a megabyte: a large drawing's picture grows
-    // without being copied again and again.
+    // The elements, in pieces of a huge page (2 MiB) or more: a large drawing's
+    // picture grows without being copied again and again.
     std::vector<SvgPiece> takeContent();
     // The classes of the paints used, scoped to the picture's id; line weights are
     // drawn at their width on a screen where a pixel is unitsPerPixel drawing units.
