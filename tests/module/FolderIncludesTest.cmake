@@ -1,6 +1,7 @@
 # Every include of src/ reaches only the folder itself or a folder whose library
 # it links (FolderLayers.cmake, written by the configuration): an include of a
-# folder above would link only inside the whole module and hide a cycle.
+# folder above would link only inside the whole module and hide a cycle. The
+# platform includes nothing of src/.
 # Run: cmake -DSOURCE_DIR=<source tree> -DLAYERS=<FolderLayers.cmake> -P FolderIncludesTest.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${LAYERS})
@@ -17,4 +18,14 @@ foreach(folder IN LISTS VX_FOLDERS)
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+file(GLOB_RECURSE platform_sources ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp)
+list(FILTER platform_sources EXCLUDE REGEX "/node_modules/")
+foreach(source IN LISTS platform_sources)
+  file(STRINGS ${source} includes REGEX "^#include \"src/")
+  if(includes)
+    file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+    message(SEND_ERROR "${name} includes the module: ${includes}")
+  endif()
 endforeach()
