@@ -85,14 +85,6 @@ std::optional<OdGePoint3d> pointInput(const QVariant& input)
     return OdGePoint3d{values[0], values[1], values[2]};
 }
 
-OdDbEntityPtr cloneOf(const OdDbEntity& entity)
-{
-    OdDbEntityPtr copy(static_cast<OdDbEntity*>(entity.cloneObject()));
-    copy->openAs(OdDb::kForWrite);
-    copy->appDataTags().clear();   // reactors belong to the original
-    return copy;
-}
-
 // Copies the entity (and a reference's attributes) moved by the placement into
 // the block that holds it; false when it cannot be moved.
 bool copyEntity(const OdDbObjectId& id, const OdGePlacement& move)
@@ -100,7 +92,7 @@ bool copyEntity(const OdDbObjectId& id, const OdGePlacement& move)
     const auto entity = id.tryOpenObjectAs<OdDbEntity>();
     if (!entity)
         return false;
-    OdDbEntityPtr copy = cloneOf(*entity);
+    OdDbEntityPtr copy = entity->clone();
     if (!copy->transformBy(move))
         return false;
     auto owner = entity->ownerId().openObjectAs<OdDbBlockTableRecord>(OdDb::kForWrite);
@@ -109,7 +101,7 @@ bool copyEntity(const OdDbObjectId& id, const OdGePlacement& move)
         auto referenceCopy = copy.cast<OdDbBlockReference>();
         for (const OdDbObjectId& attributeId : reference->attributeIds()) {
             const auto attribute = attributeId.openObjectAs<OdDbAttribute>();
-            OdDbEntityPtr attributeCopy = cloneOf(*attribute);
+            OdDbEntityPtr attributeCopy = attribute->clone();
             attributeCopy->transformBy(move);
             referenceCopy->appendAttribute(attributeCopy.cast<OdDbAttribute>());
         }

@@ -1,12 +1,19 @@
 #include "platform/oda/OdDbAttributeFields.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
+
+template <> struct OdDxfFieldsOf<OdDbAttributeFields> {
+    using F = OdDxfField<OdDbAttributeFields>;
+    // under the marker of the attribute or the definition
+    static constexpr OdDxfFields kAttribute{nullptr, std::array{
+        F::name(2, &OdDbAttributeFields::tag),   // the same few tags on every reference
+        F::integer(70, &OdDbAttributeFields::flags),
+        F::integer(73, &OdDbAttributeFields::fieldLength, OdDxfWrite::kUnlessDefault)}};
+};
+using Fields = OdDxfFieldsOf<OdDbAttributeFields>;
 
 bool OdDbAttributeFields::dxfIn(const OdDxfTag& dxfTag, OdDxfIn& in, int& verticalMode)
 {
     switch (dxfTag.code) {
-    case 2: tag = in.name(dxfTag); return true;   // the same few tags on every reference
-    case 70: flags = int(in.integer(dxfTag)); return true;
-    case 73: fieldLength = int(in.integer(dxfTag)); return true;
     case 74: verticalMode = int(in.integer(dxfTag)); return true;
     case 280:
         // version comes before the tag, the lock flag after it
@@ -14,7 +21,7 @@ bool OdDbAttributeFields::dxfIn(const OdDxfTag& dxfTag, OdDxfIn& in, int& vertic
             lockPosition = int(in.integer(dxfTag));
         return true;
     }
-    return false;
+    return odDxfInField(Fields::kAttribute, *this, dxfTag, in);
 }
 
 void OdDbAttributeFields::dxfOut(OdDxfOut& out, const char* subclass, int verticalMode, const QString* prompt) const
@@ -24,10 +31,7 @@ void OdDbAttributeFields::dxfOut(OdDxfOut& out, const char* subclass, int vertic
         out.integer(280, 0);
     if (prompt)
         out.text(3, *prompt);
-    out.text(2, tag);
-    out.integer(70, flags);
-    if (fieldLength)
-        out.integer(73, fieldLength);
+    odDxfOutFields<Fields::kAttribute>(*this, out);
     if (verticalMode)
         out.integer(74, verticalMode);
     if (out.version() >= 1024 && lockPosition)

@@ -4,7 +4,24 @@
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
+
+template <> struct OdDxfFieldsOf<OdDbBlockReference> {
+    using F = OdDxfField<OdDbBlockReference>;
+    static constexpr bool isMultiple(const OdDbBlockReference& r) { return r.m_columns > 1 || r.m_rows > 1; }
+    // under AcDbBlockReference, or AcDbMInsertBlock for a grid
+    static constexpr OdDxfFields kReference{nullptr, std::array{
+        F::name(2, &OdDbBlockReference::m_blockName, OdDxfWrite::kByCode),   // the block's name when resolved
+        F::point(10, &OdDbBlockReference::m_position),
+        F::scale(41, &OdDbBlockReference::m_scale),
+        F::angle(50, &OdDbBlockReference::m_rotation, OdDxfWrite::kUnlessDefault),
+        F::integer(70, &OdDbBlockReference::m_columns).onlyIf(isMultiple),
+        F::integer(71, &OdDbBlockReference::m_rows).onlyIf(isMultiple),
+        F::real(44, &OdDbBlockReference::m_columnSpacing).onlyIf(isMultiple),
+        F::real(45, &OdDbBlockReference::m_rowSpacing).onlyIf(isMultiple),
+        F::normal(210, &OdDbBlockReference::m_normal)}};
+};
+using Fields = OdDxfFieldsOf<OdDbBlockReference>;
 
 OdDbBlockReference::OdDbBlockReference(const OdDbBlockReference& other)
     : OdDbEntity(other), m_block(other.m_block), m_blockName(other.m_blockName), m_position(other.m_position),
@@ -117,50 +134,22 @@ bool OdDbBlockReference::transformBy(const OdGePlacement& placement)
 
 bool OdDbBlockReference::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    switch (tag.code) {
-    case 2: m_blockName = in.name(tag); return true;
-    case 10: m_position.x = in.real(tag); return true;
-    case 20: m_position.y = in.real(tag); return true;
-    case 30: m_position.z = in.real(tag); return true;
-    case 41: m_scale.sx = in.real(tag); return true;
-    case 42: m_scale.sy = in.real(tag); return true;
-    case 43: m_scale.sz = in.real(tag); return true;
-    case 50: m_rotation = in.real(tag) * M_PI / 180; return true;
-    case 210: m_normal.x = in.real(tag); return true;
-    case 220: m_normal.y = in.real(tag); return true;
-    case 230: m_normal.z = in.real(tag); return true;
-    case 70: m_columns = int(in.integer(tag)); return true;
-    case 71: m_rows = int(in.integer(tag)); return true;
-    case 44: m_columnSpacing = in.real(tag); return true;
-    case 45: m_rowSpacing = in.real(tag); return true;
-    case 66: return true;   // "attributes follow" is recomputed on writing
-    }
-    return false;
+    if (tag.code == 66)
+        return true;   // "attributes follow" is recomputed on writing
+    return odDxfInField(Fields::kReference, *this, tag, in);
 }
 
 void OdDbBlockReference::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    const bool multiple = m_columns > 1 || m_rows > 1;
-    out.subclass(multiple ? "AcDbMInsertBlock" : "AcDbBlockReference");
+    out.subclass(Fields::isMultiple(*this) ? "AcDbMInsertBlock" : "AcDbBlockReference");
     if (!attributeIds().empty())
         out.integer(66, 1);
     QString name = m_blockName;
     if (m_block && m_block->object)
         name = static_cast<OdDbBlockTableRecord*>(m_block->object)->getName();
     out.text(2, name);
-    out.point(10, m_position);
-    if (m_scale.sx != 1) out.real(41, m_scale.sx);
-    if (m_scale.sy != 1) out.real(42, m_scale.sy);
-    if (m_scale.sz != 1) out.real(43, m_scale.sz);
-    if (m_rotation != 0) out.real(50, m_rotation * 180 / M_PI);
-    if (multiple) {
-        out.integer(70, m_columns);
-        out.integer(71, m_rows);
-        out.real(44, m_columnSpacing);
-        out.real(45, m_rowSpacing);
-    }
-    out.normal(210, m_normal);
+    odDxfOutFields<Fields::kReference>(*this, out);
     out.raw(extraTags());
 }
 

@@ -8,6 +8,7 @@ using OdDbAttributePtr = OdSmartPtr<OdDbAttribute>;
 
 class OdDbBlockReference final : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbBlockReference, "INSERT")
+    ODDB_DXF_FIELDS(OdDbBlockReference)
 public:
     OdDbBlockReference() = default;
     // A copy has no attributes: they are separate objects, copied by whoever copies.

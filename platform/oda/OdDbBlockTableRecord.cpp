@@ -2,8 +2,18 @@
 #include "platform/oda/OdDbAttributeDefinition.h"
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbDatabase.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
 #include <unordered_set>
+
+template <> struct OdDxfFieldsOf<OdDbBlockTableRecord> {
+    using F = OdDxfField<OdDbBlockTableRecord>;
+    // after the name and the layout (340)
+    static constexpr OdDxfFields kBlockRecord{nullptr, std::array{
+        F::integer(70, &OdDbBlockTableRecord::m_units, OdDxfWrite::kAlways, 0, 1021),
+        F::integer(280, &OdDbBlockTableRecord::m_explodable, OdDxfWrite::kAlways, 0, 1021),
+        F::integer(281, &OdDbBlockTableRecord::m_scalable, OdDxfWrite::kAlways, 0, 1021)}};
+};
+using Fields = OdDxfFieldsOf<OdDbBlockTableRecord>;
 
 bool OdDbBlockTableRecord::isModelSpace() const { return getName().compare(modelSpaceName(), Qt::CaseInsensitive) == 0; }
 bool OdDbBlockTableRecord::isPaperSpace() const { return getName().startsWith(paperSpaceName(), Qt::CaseInsensitive); }
@@ -75,13 +85,11 @@ OdDbObjectIdArray OdDbBlockTableRecord::getBlockReferenceIds(bool directOnly) co
 
 bool OdDbBlockTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    switch (tag.code) {
-    case 340: m_layout = in.reference(tag); return true;
-    case 70: m_units = int(in.integer(tag)); return true;
-    case 280: m_explodable = int(in.integer(tag)); return true;
-    case 281: m_scalable = int(in.integer(tag)); return true;
+    if (tag.code == 340) {
+        m_layout = in.reference(tag);
+        return true;
     }
-    return OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField(Fields::kBlockRecord, *this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbBlockTableRecord::dxfOutFields(OdDxfOut& out) const
@@ -90,11 +98,7 @@ void OdDbBlockTableRecord::dxfOutFields(OdDxfOut& out) const
     out.subclass("AcDbBlockTableRecord");
     out.text(2, getName());
     out.handle(340, m_layout && m_layout->object && !m_layout->object->isErased() ? m_layout : nullptr);
-    if (out.version() >= 1021) {
-        out.integer(70, m_units);
-        out.integer(280, m_explodable);
-        out.integer(281, m_scalable);
-    }
+    odDxfOutFields<Fields::kBlockRecord>(*this, out);
     out.raw(extraTags());
 }
 

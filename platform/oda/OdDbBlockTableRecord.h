@@ -10,6 +10,7 @@ class OdDbAttributeDefinition;
 
 class OdDbBlockTableRecord final : public OdDbSymbolTableRecord {
     ODDB_DECLARE_MEMBERS(OdDbBlockTableRecord, "BLOCK_RECORD")
+    ODDB_DXF_FIELDS(OdDbBlockTableRecord)
 public:
     static QString modelSpaceName() { return QStringLiteral("*Model_Space"); }
     static QString paperSpaceName() { return QStringLiteral("*Paper_Space"); }

@@ -1,6 +1,16 @@
 #include "platform/oda/OdDbCircle.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
 #include <cmath>
+
+template <> struct OdDxfFieldsOf<OdDbCircle> {
+    using F = OdDxfField<OdDbCircle>;
+    static constexpr OdDxfFields kCircle{"AcDbCircle", std::array{
+        F::real(39, &OdDbCircle::m_thickness, OdDxfWrite::kUnlessDefault),
+        F::point(10, &OdDbCircle::m_center),
+        F::real(40, &OdDbCircle::m_radius),
+        F::normal(210, &OdDbCircle::m_normal)}};
+};
+using Fields = OdDxfFieldsOf<OdDbCircle>;
 
 void OdDbCircle::setCenter(const OdGePoint3d& p) { assertWriteEnabled(); m_center = p; }
 void OdDbCircle::setRadius(double radius) { assertWriteEnabled(); m_radius = radius; }
@@ -9,6 +19,16 @@ bool OdDbCircle::getGeomExtents(OdGeExtents3d& extents) const
 {
     extents.addPoint({m_center.x - m_radius, m_center.y - m_radius, m_center.z});
     extents.addPoint({m_center.x + m_radius, m_center.y + m_radius, m_center.z});
+    return true;
+}
+
+bool OdDbCircle::addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const
+{
+    // the larger scale keeps the box around the curve when the scales differ
+    const OdGePoint3d c = placement.apply(m_center);
+    const double r = m_radius * std::max(std::abs(placement.scale.sx), std::abs(placement.scale.sy));
+    extents.addPoint({c.x - r, c.y - r, c.z});
+    extents.addPoint({c.x + r, c.y + r, c.z});
     return true;
 }
 
@@ -23,29 +43,11 @@ bool OdDbCircle::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbCircle::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
-{
-    switch (tag.code) {
-    case 10: m_center.x = in.real(tag); return true;
-    case 20: m_center.y = in.real(tag); return true;
-    case 30: m_center.z = in.real(tag); return true;
-    case 40: m_radius = in.real(tag); return true;
-    case 39: m_thickness = in.real(tag); return true;
-    case 210: m_normal.x = in.real(tag); return true;
-    case 220: m_normal.y = in.real(tag); return true;
-    case 230: m_normal.z = in.real(tag); return true;
-    }
-    return false;
-}
+bool OdDbCircle::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kCircle, *this, tag, in); }
 
 void OdDbCircle::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    out.subclass("AcDbCircle");
-    if (m_thickness != 0)
-        out.real(39, m_thickness);
-    out.point(10, m_center);
-    out.real(40, m_radius);
-    out.normal(210, m_normal);
+    odDxfOutFields<Fields::kCircle>(*this, out);
     out.raw(extraTags());
 }

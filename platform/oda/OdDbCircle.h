@@ -4,6 +4,7 @@
 
 class OdDbCircle : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbCircle, "CIRCLE")
+    ODDB_DXF_FIELDS(OdDbCircle)
 public:
     OdGePoint3d center() const { return m_center; }   // 10
     void setCenter(const OdGePoint3d& p);
@@ -12,6 +13,7 @@ public:
     OdGeVector3d normal() const { return m_normal; }  // 210; the centre is in its object coordinates
 
     bool getGeomExtents(OdGeExtents3d& extents) const override;
+    bool addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;

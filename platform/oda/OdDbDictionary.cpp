@@ -1,7 +1,16 @@
 #include "platform/oda/OdDbDictionary.h"
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbDatabase.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
+
+template <> struct OdDxfFieldsOf<OdDbDictionary> {
+    using F = OdDxfField<OdDbDictionary>;
+    // the entries (3 name, 350 or 360 object) follow
+    static constexpr OdDxfFields kDictionary{"AcDbDictionary", std::array{
+        F::flag(280, &OdDbDictionary::m_hardOwner, OdDxfWrite::kUnlessDefault),
+        F::integer(281, &OdDbDictionary::m_mergeStyle)}};
+};
+using Fields = OdDxfFieldsOf<OdDbDictionary>;
 
 OdDbObjectId OdDbDictionary::getAt(const QString& name) const
 {
@@ -75,8 +84,6 @@ void OdDbDictionary::setHardOwner(bool hard)
 bool OdDbDictionary::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
     switch (tag.code) {
-    case 280: m_hardOwner = in.integer(tag) != 0; return true;
-    case 281: m_mergeStyle = int(in.integer(tag)); return true;
     case 3: m_pendingName = in.text(tag); return true;
     case 350:
     case 360:
@@ -84,15 +91,12 @@ bool OdDbDictionary::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
         m_pendingName.clear();
         return true;
     }
-    return false;
+    return odDxfInField(Fields::kDictionary, *this, tag, in);
 }
 
 void OdDbDictionary::dxfOutFields(OdDxfOut& out) const
 {
-    out.subclass("AcDbDictionary");
-    if (m_hardOwner)
-        out.integer(280, 1);
-    out.integer(281, m_mergeStyle);
+    odDxfOutFields<Fields::kDictionary>(*this, out);
     for (const auto& entry : m_entries) {
         if (!entry.id.isValid() || entry.id.isErased())
             continue;   // a dangling entry is not written

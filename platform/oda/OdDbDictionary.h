@@ -6,6 +6,7 @@
 
 class OdDbDictionary final : public OdDbObject {
     ODDB_DECLARE_MEMBERS(OdDbDictionary, "DICTIONARY")
+    ODDB_DXF_FIELDS(OdDbDictionary)
 public:
     struct Entry {
         QString name;

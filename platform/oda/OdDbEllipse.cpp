@@ -1,6 +1,18 @@
 #include "platform/oda/OdDbEllipse.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
 #include <cmath>
+
+template <> struct OdDxfFieldsOf<OdDbEllipse> {
+    using F = OdDxfField<OdDbEllipse>;
+    static constexpr OdDxfFields kEllipse{"AcDbEllipse", std::array{
+        F::point(10, &OdDbEllipse::m_center),
+        F::vector(11, &OdDbEllipse::m_majorAxis),
+        F::vector(210, &OdDbEllipse::m_normal),
+        F::real(40, &OdDbEllipse::m_ratio),
+        F::real(41, &OdDbEllipse::m_start),
+        F::real(42, &OdDbEllipse::m_end)}};
+};
+using Fields = OdDxfFieldsOf<OdDbEllipse>;
 
 void OdDbEllipse::set(const OdGePoint3d& center, const OdGeVector3d& majorAxis, double radiusRatio, double startAngle, double endAngle)
 {
@@ -12,16 +24,38 @@ void OdDbEllipse::set(const OdGePoint3d& center, const OdGeVector3d& majorAxis, 
     m_end = endAngle;
 }
 
-bool OdDbEllipse::getGeomExtents(OdGeExtents3d& extents) const
+namespace {
+// The box of a whole ellipse: half axes a (major) and b (minor).
+void addEllipseBox(const OdGePoint3d& center, const OdGeVector3d& majorAxis, double ratio, OdGeExtents3d& extents)
 {
-    // the box of the whole ellipse: half axes a (major) and b (minor)
-    const double a = m_majorAxis.length();
-    const double b = a * m_ratio;
-    const double angle = std::atan2(m_majorAxis.y, m_majorAxis.x);
+    const double a = majorAxis.length();
+    const double b = a * ratio;
+    const double angle = std::atan2(majorAxis.y, majorAxis.x);
     const double dx = std::sqrt(std::pow(a * std::cos(angle), 2) + std::pow(b * std::sin(angle), 2));
     const double dy = std::sqrt(std::pow(a * std::sin(angle), 2) + std::pow(b * std::cos(angle), 2));
-    extents.addPoint({m_center.x - dx, m_center.y - dy, m_center.z});
-    extents.addPoint({m_center.x + dx, m_center.y + dy, m_center.z});
+    extents.addPoint({center.x - dx, center.y - dy, center.z});
+    extents.addPoint({center.x + dx, center.y + dy, center.z});
+}
+}
+
+bool OdDbEllipse::getGeomExtents(OdGeExtents3d& extents) const
+{
+    addEllipseBox(m_center, m_majorAxis, m_ratio, extents);
+    return true;
+}
+
+bool OdDbEllipse::addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const
+{
+    const OdGePoint3d c = placement.apply(m_center);
+    const double sx = std::abs(placement.scale.sx), sy = std::abs(placement.scale.sy);
+    if (std::abs(sx - sy) <= 1e-9) {
+        addEllipseBox(c, placement.applyToVector(m_majorAxis), m_ratio, extents);
+        return true;
+    }
+    // scaled unevenly it is another ellipse: the circle around it bounds it
+    const double r = m_majorAxis.length() * std::max(sx, sy);
+    extents.addPoint({c.x - r, c.y - r, c.z});
+    extents.addPoint({c.x + r, c.y + r, c.z});
     return true;
 }
 
@@ -35,34 +69,11 @@ bool OdDbEllipse::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbEllipse::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
-{
-    switch (tag.code) {
-    case 10: m_center.x = in.real(tag); return true;
-    case 20: m_center.y = in.real(tag); return true;
-    case 30: m_center.z = in.real(tag); return true;
-    case 11: m_majorAxis.x = in.real(tag); return true;
-    case 21: m_majorAxis.y = in.real(tag); return true;
-    case 31: m_majorAxis.z = in.real(tag); return true;
-    case 40: m_ratio = in.real(tag); return true;
-    case 41: m_start = in.real(tag); return true;
-    case 42: m_end = in.real(tag); return true;
-    case 210: m_normal.x = in.real(tag); return true;
-    case 220: m_normal.y = in.real(tag); return true;
-    case 230: m_normal.z = in.real(tag); return true;
-    }
-    return false;
-}
+bool OdDbEllipse::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kEllipse, *this, tag, in); }
 
 void OdDbEllipse::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    out.subclass("AcDbEllipse");
-    out.point(10, m_center);
-    out.vector(11, m_majorAxis);
-    out.vector(210, m_normal);
-    out.real(40, m_ratio);
-    out.real(41, m_start);
-    out.real(42, m_end);
+    odDxfOutFields<Fields::kEllipse>(*this, out);
     out.raw(extraTags());
 }

@@ -4,6 +4,7 @@
 
 class OdDbEllipse : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbEllipse, "ELLIPSE")
+    ODDB_DXF_FIELDS(OdDbEllipse)
 public:
     OdGePoint3d center() const { return m_center; }          // 10
     OdGeVector3d majorAxis() const { return m_majorAxis; }   // 11, relative to the centre
@@ -15,6 +16,7 @@ public:
              double startAngle = 0, double endAngle = 6.283185307179586);
 
     bool getGeomExtents(OdGeExtents3d& extents) const override;
+    bool addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;

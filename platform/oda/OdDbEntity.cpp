@@ -3,7 +3,24 @@
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
 #include "platform/oda/OdDbSymbolTable.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
+
+template <> struct OdDxfFieldsOf<OdDbEntity> {
+    using F = OdDxfField<OdDbEntity>;
+    static constexpr OdDxfFields kEntity{"AcDbEntity", std::array{
+        F::flag(67, &OdDbEntity::m_paperSpace, OdDxfWrite::kUnlessDefault),
+        F::layerName(8, &OdDbEntity::m_layer),
+        F::name(6, &OdDbEntity::m_linetype, OdDxfWrite::kUnlessDefault),
+        F::integer(62, &OdDbEntity::m_color, OdDxfWrite::kUnlessDefault, OdDbEntity::kColorByLayer),
+        F::integer(420, &OdDbEntity::m_trueColor, OdDxfWrite::kAlways, 0, 1018)
+            .onlyIf([](const OdDbEntity& e) { return e.m_trueColor >= 0; }),
+        F::integer(440, &OdDbEntity::m_transparency, OdDxfWrite::kAlways, 0, 1018)
+            .onlyIf([](const OdDbEntity& e) { return e.m_transparency >= 0; }),
+        F::integer(370, &OdDbEntity::m_lineWeight, OdDxfWrite::kUnlessDefault, OdDbEntity::kLnWtByLayer, 1012),
+        F::real(48, &OdDbEntity::m_linetypeScale, OdDxfWrite::kUnlessDefault, 1),
+        F::flag(60, &OdDbEntity::m_invisible, OdDxfWrite::kUnlessDefault)}};
+};
+using Fields = OdDxfFieldsOf<OdDbEntity>;
 
 void OdDbEntity::setLayer(const QString& name) { assertWriteEnabled(); m_layer = name; }
 void OdDbEntity::setColorIndex(int color) { assertWriteEnabled(); m_color = color; }
@@ -25,6 +42,26 @@ OdDbObjectId OdDbEntity::layerId() const
 bool OdDbEntity::getGeomExtents(OdGeExtents3d&) const { return false; }
 bool OdDbEntity::transformBy(const OdGePlacement&) { return false; }
 
+bool OdDbEntity::addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const
+{
+    OdGeExtents3d own;
+    if (!getGeomExtents(own) || !own.isValidExtents())
+        return false;
+    for (const double x : {own.minPoint.x, own.maxPoint.x})
+        for (const double y : {own.minPoint.y, own.maxPoint.y})
+            for (const double z : {own.minPoint.z, own.maxPoint.z})
+                extents.addPoint(placement.apply({x, y, z}));
+    return true;
+}
+
+OdDbEntityPtr OdDbEntity::clone() const
+{
+    OdDbEntityPtr copy(static_cast<OdDbEntity*>(cloneObject()));
+    copy->openAs(OdDb::kForWrite);
+    copy->appDataTags().clear();
+    return copy;
+}
+
 void OdDbEntity::setPropertiesFrom(const OdDbEntity& other)
 {
     assertWriteEnabled();
@@ -38,46 +75,13 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity& other)
     m_invisible = other.m_invisible;
 }
 
-bool OdDbEntity::dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in)
-{
-    switch (tag.code) {
-    case 8: m_layer = in.name(tag); return true;
-    case 6: m_linetype = in.name(tag); return true;
-    case 62: m_color = int(in.integer(tag)); return true;
-    case 420: m_trueColor = int(in.integer(tag)); return true;
-    case 440: m_transparency = int(in.integer(tag)); return true;
-    case 370: m_lineWeight = int(in.integer(tag)); return true;
-    case 48: m_linetypeScale = in.real(tag); return true;
-    case 60: m_invisible = in.integer(tag) != 0; return true;
-    case 67: m_paperSpace = in.integer(tag) != 0; return true;
-    }
-    return false;
-}
+bool OdDbEntity::dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kEntity, *this, tag, in); }
 
 bool OdDbEntity::dxfInTag(const OdDxfTag&, OdDxfIn&) { return false; }
 
 void OdDbEntity::dxfOutFields(OdDxfOut& out) const
 {
-    out.subclass("AcDbEntity");
-    if (m_paperSpace)
-        out.integer(67, 1);
-    out.layerName(8, m_layer);
-    if (!m_linetype.isEmpty())
-        out.text(6, m_linetype);
-    if (m_color != kColorByLayer)
-        out.integer(62, m_color);
-    if (out.version() >= 1018) {
-        if (m_trueColor >= 0)
-            out.integer(420, m_trueColor);
-        if (m_transparency >= 0)
-            out.integer(440, m_transparency);
-    }
-    if (!out.isR12() && m_lineWeight != kLnWtByLayer)
-        out.integer(370, m_lineWeight);
-    if (m_linetypeScale != 1)
-        out.real(48, m_linetypeScale);
-    if (m_invisible)
-        out.integer(60, 1);
+    odDxfOutFields<Fields::kEntity>(*this, out);
     out.raw(m_commonExtra);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/oda/OdGe.h"
 
 class OdDbEntity : public OdDbObject {
+    ODDB_DXF_FIELDS(OdDbEntity)
 public:
     enum { kColorByBlock = 0, kColorByLayer = 256 };
     enum { kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3 };
@@ -29,8 +30,15 @@ public:
 
     // Bounding box in world coordinates; false when the entity has no extents.
     virtual bool getGeomExtents(OdGeExtents3d& extents) const;
+    // Adds the extents of the entity as the placement puts it (a block's entity placed
+    // by a reference); false when it has none. Every kind has them: by default the
+    // corners of its own box, placed.
+    virtual bool addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const;
     // Moves, scales and rotates the entity; false when this kind cannot be transformed.
     virtual bool transformBy(const OdGePlacement& placement);
+    // A copy open for write and in no database, without the original's application
+    // groups (its reactors belong to the original).
+    OdSmartPtr<OdDbEntity> clone() const;
     bool isInObjectsSection() const override { return false; }
     // Copies the common properties (layer, colour, line type ...) from another entity.
     void setPropertiesFrom(const OdDbEntity& other);

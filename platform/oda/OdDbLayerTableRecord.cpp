@@ -1,6 +1,18 @@
 #include "platform/oda/OdDbLayerTableRecord.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
 #include <cstdlib>
+
+template <> struct OdDxfFieldsOf<OdDbLayerTableRecord> {
+    using F = OdDxfField<OdDbLayerTableRecord>;
+    // after the name, the flags and the colour (62, negative when the layer is off)
+    static constexpr OdDxfFields kLayer{nullptr, std::array{
+        F::integer(420, &OdDbLayerTableRecord::m_trueColor, OdDxfWrite::kAlways, 0, 1018)
+            .onlyIf([](const OdDbLayerTableRecord& l) { return l.m_trueColor >= 0; }),
+        F::name(6, &OdDbLayerTableRecord::m_linetype, OdDxfWrite::kAlways, "Continuous"),
+        F::flag(290, &OdDbLayerTableRecord::m_plottable, OdDxfWrite::kUnlessDefault, true, 1012),
+        F::integer(370, &OdDbLayerTableRecord::m_lineWeight, OdDxfWrite::kAlways, 0, 1012)}};
+};
+using Fields = OdDxfFieldsOf<OdDbLayerTableRecord>;
 
 void OdDbLayerTableRecord::setIsOff(bool off) { assertWriteEnabled(); m_off = off; }
 void OdDbLayerTableRecord::setIsFrozen(bool frozen) { setFlags(frozen ? flags() | 1 : flags() & ~1); }
@@ -12,19 +24,13 @@ void OdDbLayerTableRecord::setIsPlottable(bool plottable) { assertWriteEnabled()
 
 bool OdDbLayerTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    switch (tag.code) {
-    case 62: {
+    if (tag.code == 62) {
         const int color = int(in.integer(tag));
         m_off = color < 0;   // a negative colour means the layer is off
         m_color = color == 0 ? 7 : std::abs(color);
         return true;
     }
-    case 6: m_linetype = in.name(tag); return true;
-    case 290: m_plottable = in.integer(tag) != 0; return true;
-    case 370: m_lineWeight = int(in.integer(tag)); return true;
-    case 420: m_trueColor = int(in.integer(tag)); return true;
-    }
-    return OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField(Fields::kLayer, *this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbLayerTableRecord::dxfOutFields(OdDxfOut& out) const
@@ -34,13 +40,6 @@ void OdDbLayerTableRecord::dxfOutFields(OdDxfOut& out) const
     out.layerName(2, getName());
     out.integer(70, flags());
     out.integer(62, m_off ? -m_color : m_color);
-    if (m_trueColor >= 0 && out.version() >= 1018)
-        out.integer(420, m_trueColor);
-    out.text(6, m_linetype.isEmpty() ? QStringLiteral("Continuous") : m_linetype);
-    if (!out.isR12()) {
-        if (!m_plottable)
-            out.integer(290, 0);
-        out.integer(370, m_lineWeight);
-    }
+    odDxfOutFields<Fields::kLayer>(*this, out);
     out.raw(extraTags());
 }

@@ -4,6 +4,7 @@
 
 class OdDbLayerTableRecord : public OdDbSymbolTableRecord {
     ODDB_DECLARE_MEMBERS(OdDbLayerTableRecord, "LAYER")
+    ODDB_DXF_FIELDS(OdDbLayerTableRecord)
 public:
     bool isOff() const { return m_off; }
     void setIsOff(bool off);

@@ -1,5 +1,15 @@
 #include "platform/oda/OdDbLine.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
+
+template <> struct OdDxfFieldsOf<OdDbLine> {
+    using F = OdDxfField<OdDbLine>;
+    static constexpr OdDxfFields kLine{"AcDbLine", std::array{
+        F::real(39, &OdDbLine::m_thickness, OdDxfWrite::kUnlessDefault),
+        F::point(10, &OdDbLine::m_start),
+        F::point(11, &OdDbLine::m_end),
+        F::normal(210, &OdDbLine::m_normal)}};
+};
+using Fields = OdDxfFieldsOf<OdDbLine>;
 
 void OdDbLine::setStartPoint(const OdGePoint3d& p) { assertWriteEnabled(); m_start = p; }
 void OdDbLine::setEndPoint(const OdGePoint3d& p) { assertWriteEnabled(); m_end = p; }
@@ -11,6 +21,13 @@ bool OdDbLine::getGeomExtents(OdGeExtents3d& extents) const
     return true;
 }
 
+bool OdDbLine::addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const
+{
+    extents.addPoint(placement.apply(m_start));
+    extents.addPoint(placement.apply(m_end));
+    return true;
+}
+
 bool OdDbLine::transformBy(const OdGePlacement& placement)
 {
     assertWriteEnabled();
@@ -19,31 +36,11 @@ bool OdDbLine::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbLine::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
-{
-    switch (tag.code) {
-    case 10: m_start.x = in.real(tag); return true;
-    case 20: m_start.y = in.real(tag); return true;
-    case 30: m_start.z = in.real(tag); return true;
-    case 11: m_end.x = in.real(tag); return true;
-    case 21: m_end.y = in.real(tag); return true;
-    case 31: m_end.z = in.real(tag); return true;
-    case 39: m_thickness = in.real(tag); return true;
-    case 210: m_normal.x = in.real(tag); return true;
-    case 220: m_normal.y = in.real(tag); return true;
-    case 230: m_normal.z = in.real(tag); return true;
-    }
-    return false;
-}
+bool OdDbLine::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kLine, *this, tag, in); }
 
 void OdDbLine::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    out.subclass("AcDbLine");
-    if (m_thickness != 0)
-        out.real(39, m_thickness);
-    out.point(10, m_start);
-    out.point(11, m_end);
-    out.normal(210, m_normal);
+    odDxfOutFields<Fields::kLine>(*this, out);
     out.raw(extraTags());
 }

@@ -4,6 +4,7 @@
 
 class OdDbLine : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbLine, "LINE")
+    ODDB_DXF_FIELDS(OdDbLine)
 public:
     OdGePoint3d startPoint() const { return m_start; }   // 10
     void setStartPoint(const OdGePoint3d& p);
@@ -11,6 +12,7 @@ public:
     void setEndPoint(const OdGePoint3d& p);
 
     bool getGeomExtents(OdGeExtents3d& extents) const override;
+    bool addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;

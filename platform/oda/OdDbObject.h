@@ -33,6 +33,11 @@ public:                                                                         
     QString dxfName() const override { return QStringLiteral(DxfName); }                 \
     OdDbObject* cloneObject() const override { return new ClassName(*this); }
 
+// Gives the class's DXF field tables (OdDxfFieldsOf<ClassName>, see OdDxfFields.h)
+// its private members.
+template <class T> struct OdDxfFieldsOf;
+#define ODDB_DXF_FIELDS(ClassName) friend struct OdDxfFieldsOf<ClassName>;
+
 class OdDbObject {
 public:
     virtual ~OdDbObject();

@@ -1,5 +1,16 @@
 #include "platform/oda/OdDbPoint.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
+
+template <> struct OdDxfFieldsOf<OdDbPoint> {
+    using F = OdDxfField<OdDbPoint>;
+    static constexpr OdDxfFields kPoint{"AcDbPoint", std::array{
+        F::point(10, &OdDbPoint::m_position),
+        F::real(39, &OdDbPoint::m_thickness, OdDxfWrite::kUnlessDefault),
+        F::normal(210, &OdDbPoint::m_normal),
+        // the angle of the X axis for the point's display, kept as the file gives it
+        F::real(50, &OdDbPoint::m_angle, OdDxfWrite::kUnlessDefault)}};
+};
+using Fields = OdDxfFieldsOf<OdDbPoint>;
 
 void OdDbPoint::setPosition(const OdGePoint3d& p) { assertWriteEnabled(); m_position = p; }
 
@@ -16,30 +27,11 @@ bool OdDbPoint::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbPoint::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
-{
-    switch (tag.code) {
-    case 10: m_position.x = in.real(tag); return true;
-    case 20: m_position.y = in.real(tag); return true;
-    case 30: m_position.z = in.real(tag); return true;
-    case 39: m_thickness = in.real(tag); return true;
-    case 50: m_angle = in.real(tag); return true;
-    case 210: m_normal.x = in.real(tag); return true;
-    case 220: m_normal.y = in.real(tag); return true;
-    case 230: m_normal.z = in.real(tag); return true;
-    }
-    return false;
-}
+bool OdDbPoint::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kPoint, *this, tag, in); }
 
 void OdDbPoint::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    out.subclass("AcDbPoint");
-    out.point(10, m_position);
-    if (m_thickness != 0)
-        out.real(39, m_thickness);
-    out.normal(210, m_normal);
-    if (m_angle != 0)
-        out.real(50, m_angle);
+    odDxfOutFields<Fields::kPoint>(*this, out);
     out.raw(extraTags());
 }

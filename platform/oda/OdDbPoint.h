@@ -4,6 +4,7 @@
 
 class OdDbPoint : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbPoint, "POINT")
+    ODDB_DXF_FIELDS(OdDbPoint)
 public:
     OdGePoint3d position() const { return m_position; }   // 10
     void setPosition(const OdGePoint3d& p);

@@ -1,5 +1,19 @@
 #include "platform/oda/OdDbPolyline.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
+
+template <> struct OdDxfFieldsOf<OdDbPolyline> {
+    using F = OdDxfField<OdDbPolyline>;
+    // the vertex count (90) comes between the marker and these; the vertices follow
+    static constexpr OdDxfFields kPolyline{"AcDbPolyline", std::array{
+        F::integer(70, &OdDbPolyline::m_flags),
+        // written when the file gave it, whatever its value
+        F::real(43, &OdDbPolyline::m_constantWidth).onlyIf([](const OdDbPolyline& p) { return p.m_hasConstantWidth; }),
+        F::real(38, &OdDbPolyline::m_elevation, OdDxfWrite::kUnlessDefault),
+        F::real(39, &OdDbPolyline::m_thickness, OdDxfWrite::kUnlessDefault)}};
+    static constexpr OdDxfFields kAfterVertices{nullptr, std::array{
+        F::normal(210, &OdDbPolyline::m_normal)}};
+};
+using Fields = OdDxfFieldsOf<OdDbPolyline>;
 #include <algorithm>
 
 OdGePoint3d OdDbPolyline::getPointAt(unsigned index) const
@@ -34,6 +48,13 @@ bool OdDbPolyline::getGeomExtents(OdGeExtents3d& extents) const
     return !m_vertices.empty();
 }
 
+bool OdDbPolyline::addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const
+{
+    for (unsigned i = 0; i < numVerts(); ++i)
+        extents.addPoint(placement.apply(getPointAt(i)));
+    return !m_vertices.empty();
+}
+
 bool OdDbPolyline::transformBy(const OdGePlacement& placement)
 {
     assertWriteEnabled();
@@ -56,15 +77,11 @@ bool OdDbPolyline::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
     switch (tag.code) {
     case 90: m_vertices.reserve(size_t(std::clamp<int64_t>(in.integer(tag), 0, 1 << 20))); return true;
-    case 70: m_flags = int(in.integer(tag)); return true;
-    case 38: m_elevation = in.real(tag); return true;
-    case 39: m_thickness = in.real(tag); return true;
     case 43: m_constantWidth = in.real(tag); m_hasConstantWidth = true; return true;
     case 10: m_vertices.emplace_back(); m_vertices.back().x = in.real(tag); return true;
-    case 210: m_normal.x = in.real(tag); return true;
-    case 220: m_normal.y = in.real(tag); return true;
-    case 230: m_normal.z = in.real(tag); return true;
     }
+    if (odDxfInField(Fields::kPolyline, *this, tag, in) || odDxfInField(Fields::kAfterVertices, *this, tag, in))
+        return true;
     if (m_vertices.empty())
         return false;
     switch (tag.code) {
@@ -80,15 +97,9 @@ bool OdDbPolyline::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 void OdDbPolyline::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    out.subclass("AcDbPolyline");
+    out.subclass(Fields::kPolyline.subclass);
     out.integer(90, int64_t(m_vertices.size()));
-    out.integer(70, m_flags);
-    if (m_hasConstantWidth)
-        out.real(43, m_constantWidth);
-    if (m_elevation != 0)
-        out.real(38, m_elevation);
-    if (m_thickness != 0)
-        out.real(39, m_thickness);
+    odDxfOutFieldValues<Fields::kPolyline>(*this, out);
     for (const auto& v : m_vertices) {
         out.point2d(10, v.x, v.y);
         if (v.startWidth != 0 || v.endWidth != 0) {
@@ -98,6 +109,6 @@ void OdDbPolyline::dxfOutFields(OdDxfOut& out) const
         if (v.bulge != 0)
             out.real(42, v.bulge);
     }
-    out.normal(210, m_normal);
+    odDxfOutFields<Fields::kAfterVertices>(*this, out);
     out.raw(extraTags());
 }

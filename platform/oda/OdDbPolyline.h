@@ -5,6 +5,7 @@
 
 class OdDbPolyline final : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbPolyline, "LWPOLYLINE")
+    ODDB_DXF_FIELDS(OdDbPolyline)
 public:
     struct Vertex {
         double x = 0, y = 0;
@@ -22,6 +23,7 @@ public:
     OdGeVector3d normal() const { return m_normal; }           // 210; vertices are in its object coordinates
 
     bool getGeomExtents(OdGeExtents3d& extents) const override;
+    bool addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;

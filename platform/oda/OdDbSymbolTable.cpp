@@ -1,5 +1,6 @@
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDxfClasses.h"
 #include "platform/oda/OdDxfFiler.h"
 #include "platform/oda/OdNameCompare.h"
 #include <algorithm>
@@ -80,14 +81,8 @@ void OdDbSymbolTableRecord::dxfOutFields(OdDxfOut& out) const
 
 const char* OdDbRawSymbolTableRecord::recordSubclass() const
 {
-    static const std::pair<const char*, const char*> subclasses[] = {
-        {"LTYPE", "AcDbLinetypeTableRecord"}, {"VIEW", "AcDbViewTableRecord"}, {"UCS", "AcDbUCSTableRecord"},
-        {"VPORT", "AcDbViewportTableRecord"}, {"DIMSTYLE", "AcDbDimStyleTableRecord"}};
-    const QByteArray name = m_dxfName.toLatin1();
-    for (const auto& [dxf, subclass] : subclasses)
-        if (name == dxf)
-            return subclass;
-    return "AcDbSymbolTableRecord";
+    const OdDxfClass* known = odDxfClass(OdDxfSection::kTableRecords, m_dxfName);
+    return known && known->subclass ? known->subclass : "AcDbSymbolTableRecord";
 }
 
 void OdDbRawSymbolTableRecord::dxfOutFields(OdDxfOut& out) const

@@ -2,8 +2,30 @@
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbSymbolTable.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
 #include <cmath>
+
+template <> struct OdDxfFieldsOf<OdDbText> {
+    using F = OdDxfField<OdDbText>;
+    // shared by TEXT, ATTRIB and ATTDEF
+    static constexpr OdDxfFields kText{"AcDbText", std::array{
+        F::real(39, &OdDbText::m_thickness, OdDxfWrite::kUnlessDefault),
+        F::point(10, &OdDbText::m_position),
+        F::real(40, &OdDbText::m_height),
+        F::storedText(1, &OdDbText::m_text),
+        F::angle(50, &OdDbText::m_rotation, OdDxfWrite::kUnlessDefault),
+        F::real(41, &OdDbText::m_widthFactor, OdDxfWrite::kUnlessDefault, 1),
+        F::angle(51, &OdDbText::m_oblique, OdDxfWrite::kUnlessDefault),
+        F::name(7, &OdDbText::m_style, OdDxfWrite::kAlways, "Standard"),
+        F::integer(71, &OdDbText::m_generation, OdDxfWrite::kUnlessDefault),
+        F::integer(72, &OdDbText::m_horizontal, OdDxfWrite::kUnlessDefault),
+        F::point(11, &OdDbText::m_alignment).onlyIf([](const OdDbText& t) { return !t.isDefaultAlignment(); }),
+        F::normal(210, &OdDbText::m_normal)}};
+    // TEXT only: attributes keep the vertical mode under 74
+    static constexpr OdDxfFields kTextVertical{"AcDbText", std::array{
+        F::integer(73, &OdDbText::m_vertical, OdDxfWrite::kUnlessDefault)}};
+};
+using Fields = OdDxfFieldsOf<OdDbText>;
 
 void OdDbText::setPosition(const OdGePoint3d& p) { assertWriteEnabled(); m_position = p; }
 void OdDbText::setAlignmentPoint(const OdGePoint3d& p) { assertWriteEnabled(); m_alignment = p; }
@@ -78,6 +100,15 @@ bool OdDbText::getGeomExtents(OdGeExtents3d& extents) const
     return true;
 }
 
+bool OdDbText::addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const
+{
+    OdGePoint3d corners[4];
+    getBoundingPoints(corners);
+    for (const auto& corner : corners)
+        extents.addPoint(placement.apply(corner));
+    return true;
+}
+
 bool OdDbText::transformBy(const OdGePlacement& placement)
 {
     assertWriteEnabled();
@@ -89,70 +120,19 @@ bool OdDbText::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbText::dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in)
-{
-    switch (tag.code) {
-    case 10: m_position.x = in.real(tag); return true;
-    case 20: m_position.y = in.real(tag); return true;
-    case 30: m_position.z = in.real(tag); return true;
-    case 11: m_alignment.x = in.real(tag); return true;
-    case 21: m_alignment.y = in.real(tag); return true;
-    case 31: m_alignment.z = in.real(tag); return true;
-    case 210: m_normal.x = in.real(tag); return true;
-    case 220: m_normal.y = in.real(tag); return true;
-    case 230: m_normal.z = in.real(tag); return true;
-    case 1: m_text = in.storedText(tag); return true;
-    case 7: m_style = in.name(tag); return true;
-    case 39: m_thickness = in.real(tag); return true;
-    case 40: m_height = in.real(tag); return true;
-    case 41: m_widthFactor = in.real(tag); return true;
-    case 50: m_rotation = in.real(tag) * M_PI / 180; return true;
-    case 51: m_oblique = in.real(tag) * M_PI / 180; return true;
-    case 71: m_generation = int(in.integer(tag)); return true;
-    case 72: m_horizontal = int(in.integer(tag)); return true;
-    }
-    return false;
-}
+bool OdDbText::dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField(Fields::kText, *this, tag, in); }
 
-void OdDbText::dxfOutTextFields(OdDxfOut& out) const
-{
-    out.subclass("AcDbText");
-    if (m_thickness != 0)
-        out.real(39, m_thickness);
-    out.point(10, m_position);
-    out.real(40, m_height);
-    out.text(1, m_text.view());
-    if (m_rotation != 0)
-        out.real(50, m_rotation * 180 / M_PI);
-    if (m_widthFactor != 1)
-        out.real(41, m_widthFactor);
-    if (m_oblique != 0)
-        out.real(51, m_oblique * 180 / M_PI);
-    out.text(7, m_style.isEmpty() ? QStringLiteral("Standard") : m_style);
-    if (m_generation)
-        out.integer(71, m_generation);
-    if (m_horizontal)
-        out.integer(72, m_horizontal);
-    if (!isDefaultAlignment())
-        out.point(11, m_alignment);
-    out.normal(210, m_normal);
-}
+void OdDbText::dxfOutTextFields(OdDxfOut& out) const { odDxfOutFields<Fields::kText>(*this, out); }
 
 bool OdDbText::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    if (tag.code == 73) {
-        m_vertical = int(in.integer(tag));
-        return true;
-    }
-    return dxfInTextTag(tag, in);
+    return odDxfInField(Fields::kTextVertical, *this, tag, in) || dxfInTextTag(tag, in);
 }
 
 void OdDbText::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
     dxfOutTextFields(out);
-    out.subclass("AcDbText");
-    if (m_vertical)
-        out.integer(73, m_vertical);
+    odDxfOutFields<Fields::kTextVertical>(*this, out);
     out.raw(extraTags());
 }

@@ -9,6 +9,7 @@ enum TextVertMode { kTextBase = 0, kTextBottom = 1, kTextVertMid = 2, kTextTop =
 
 class OdDbText : public OdDbEntity {
     ODDB_DECLARE_MEMBERS(OdDbText, "TEXT")
+    ODDB_DXF_FIELDS(OdDbText)
 public:
     OdGePoint3d position() const { return m_position; }             // 10
     void setPosition(const OdGePoint3d& p);
@@ -46,6 +47,7 @@ public:
     // estimated from height, width factor and length.
     void getBoundingPoints(OdGePoint3d corners[4]) const;
     bool getGeomExtents(OdGeExtents3d& extents) const override;
+    bool addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;
 
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;

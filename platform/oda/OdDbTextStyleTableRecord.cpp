@@ -1,5 +1,19 @@
 #include "platform/oda/OdDbTextStyleTableRecord.h"
-#include "platform/oda/OdDxfFiler.h"
+#include "platform/oda/OdDxfFields.h"
+
+template <> struct OdDxfFieldsOf<OdDbTextStyleTableRecord> {
+    using F = OdDxfField<OdDbTextStyleTableRecord>;
+    // after the name and the flags
+    static constexpr OdDxfFields kStyle{nullptr, std::array{
+        F::real(40, &OdDbTextStyleTableRecord::m_textSize),
+        F::real(41, &OdDbTextStyleTableRecord::m_xScale),
+        F::angle(50, &OdDbTextStyleTableRecord::m_oblique),
+        F::integer(71, &OdDbTextStyleTableRecord::m_generation),
+        F::real(42, &OdDbTextStyleTableRecord::m_lastHeight),
+        F::text(3, &OdDbTextStyleTableRecord::m_fileName),
+        F::text(4, &OdDbTextStyleTableRecord::m_bigFont)}};
+};
+using Fields = OdDxfFieldsOf<OdDbTextStyleTableRecord>;
 
 namespace {
 const QString kAcadApp = QStringLiteral("ACAD");
@@ -39,27 +53,12 @@ void OdDbTextStyleTableRecord::setFont(const QString& typeface, bool bold, bool 
 
 bool OdDbTextStyleTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    switch (tag.code) {
-    case 3: m_fileName = in.text(tag); return true;
-    case 4: m_bigFont = in.text(tag); return true;
-    case 40: m_textSize = in.real(tag); return true;
-    case 41: m_xScale = in.real(tag); return true;
-    case 42: m_lastHeight = in.real(tag); return true;
-    case 50: m_oblique = in.real(tag) * M_PI / 180; return true;
-    case 71: m_generation = int(in.integer(tag)); return true;
-    }
-    return OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField(Fields::kStyle, *this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbTextStyleTableRecord::dxfOutFields(OdDxfOut& out) const
 {
     OdDbSymbolTableRecord::dxfOutFields(out);
-    out.real(40, m_textSize);
-    out.real(41, m_xScale);
-    out.real(50, m_oblique * 180 / M_PI);
-    out.integer(71, m_generation);
-    out.real(42, m_lastHeight);
-    out.text(3, m_fileName);
-    out.text(4, m_bigFont);
+    odDxfOutFields<Fields::kStyle>(*this, out);
     out.raw(extraTags());
 }

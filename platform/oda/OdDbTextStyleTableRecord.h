@@ -5,6 +5,7 @@
 
 class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
     ODDB_DECLARE_MEMBERS(OdDbTextStyleTableRecord, "STYLE")
+    ODDB_DXF_FIELDS(OdDbTextStyleTableRecord)
 public:
     QString fileName() const { return m_fileName; }       // 3, e.g. "txt" or "arial.ttf"
     void setFileName(const QString& name);

@@ -1,24 +1,14 @@
 // Reads ASCII DXF (R12 to 2018) into a database. Stages: tags with line numbers
 // (tokenizer) -> sections -> one object's tags -> the object's class reads its fields;
 // what no class interprets is kept as raw tags and written back.
-#include "platform/oda/OdDbAttribute.h"
-#include "platform/oda/OdDbAttributeDefinition.h"
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
-#include "platform/oda/OdDbCircle.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbDictionary.h"
-#include "platform/oda/OdDbEllipse.h"
-#include "platform/oda/OdDbLayerTableRecord.h"
-#include "platform/oda/OdDbLine.h"
-#include "platform/oda/OdDbPoint.h"
-#include "platform/oda/OdDbPolyline.h"
 #include "platform/oda/OdDbRawEntity.h"
 #include "platform/oda/OdDbRawObject.h"
-#include "platform/oda/OdDbRegAppTableRecord.h"
-#include "platform/oda/OdDbTextStyleTableRecord.h"
-#include "platform/oda/OdDbXrecord.h"
 #include "platform/oda/OdDrawingStructure.h"
+#include "platform/oda/OdDxfClasses.h"
 #include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfCodePage.h"
 #include "platform/oda/OdDxfTokenizer.h"
@@ -50,21 +40,15 @@ template <class T, class... Args> Made<T> make(OdDbDatabase& db, Args&&... args)
     return Made<T>(db.constructObjectRaw<T>(std::forward<Args>(args)...));
 }
 
-// The entity class for a DXF type; raw tells that the type is kept as raw tags.
-Made<OdDbEntity> newEntity(OdDbDatabase& db, std::string_view type, bool& raw)
+// An object of the class the registry gives the type, or one keeping its tags as read
+// (raw) when it gives none.
+template <class Raw> Made<OdDbObject> newObject(OdDbDatabase& db, OdDxfSection section, std::string_view type, bool& raw)
 {
-    raw = false;
-    if (type == "INSERT") return make<OdDbBlockReference>(db);
-    if (type == "ATTRIB") return make<OdDbAttribute>(db);
-    if (type == "ATTDEF") return make<OdDbAttributeDefinition>(db);
-    if (type == "TEXT") return make<OdDbText>(db);
-    if (type == "LWPOLYLINE") return make<OdDbPolyline>(db);
-    if (type == "LINE") return make<OdDbLine>(db);
-    if (type == "CIRCLE") return make<OdDbCircle>(db);
-    if (type == "ELLIPSE") return make<OdDbEllipse>(db);
-    if (type == "POINT") return make<OdDbPoint>(db);
-    raw = true;
-    return make<OdDbRawEntity>(db, latin(type));
+    const OdDxfClass* known = odDxfClass(section, type);
+    raw = !known || !known->construct;
+    if (raw)
+        return make<Raw>(db, latin(type));
+    return Made<OdDbObject>(known->construct(db));
 }
 
 // The text a reader has finished with, lent to the database for the objects made from
@@ -354,21 +338,14 @@ private:
                     m_in.fail(tag, QStringLiteral("table record %1 in the %2 table").arg(odDxfQuoted(tag.value), table->tableName()));
                 const QByteArray type = QByteArray(tag.value.data(), qsizetype(tag.value.size())).toUpper();
                 collect(m_tags);
-                Made<OdDbSymbolTableRecord> record = newRecord(std::string_view(type.constData(), size_t(type.size())));
+                bool raw = false;
+                Made<OdDbSymbolTableRecord> record(static_cast<OdDbSymbolTableRecord*>(
+                    newObject<OdDbRawSymbolTableRecord>(m_db, OdDxfSection::kTableRecords, std::string_view(type.constData(), size_t(type.size())), raw).release()));
                 const Common common = parse(record.get(), nullptr, m_tags, false);
                 const OdDbObjectId id = add(std::move(record), common.handle, table->objectId().stub());
                 table->appendRecordRaw(id);
             }
         }
-    }
-
-    Made<OdDbSymbolTableRecord> newRecord(std::string_view type)
-    {
-        if (type == "LAYER") return make<OdDbLayerTableRecord>(m_db);
-        if (type == "STYLE") return make<OdDbTextStyleTableRecord>(m_db);
-        if (type == "APPID") return make<OdDbRegAppTableRecord>(m_db);
-        if (type == "BLOCK_RECORD") return make<OdDbBlockTableRecord>(m_db);
-        return make<OdDbRawSymbolTableRecord>(m_db, latin(type));
     }
 
     OdDbBlockTableRecord* blockByName(const QString& name)
@@ -521,7 +498,8 @@ private:
                 continue;
             }
             bool raw = false;
-            Made<OdDbEntity> read = newEntity(m_db, tag.value, raw);
+            // every class of the entities section is an entity
+            Made<OdDbEntity> read(static_cast<OdDbEntity*>(newObject<OdDbRawEntity>(m_db, OdDxfSection::kEntities, tag.value, raw).release()));
             OdDbEntity* entity = read.get();
             const Common common = parse(entity, entity, m_tags, raw);
             const bool child = (tag.value == "ATTRIB" || tag.value == "VERTEX") && parent;
@@ -634,14 +612,9 @@ private:
                 m_in.fail(tag, QStringLiteral("expected an object, found group code %1").arg(tag.code));
             m_consumed.consumedUpTo(tag.value.data());
             collect(m_tags);
-            Made<OdDbObject> object;
-            const bool dictionary = tag.value == "DICTIONARY", raw = !dictionary && tag.value != "XRECORD";
-            if (dictionary)
-                object = make<OdDbDictionary>(m_db);
-            else if (!raw)
-                object = make<OdDbXrecord>(m_db);
-            else
-                object = make<OdDbRawObject>(m_db, latin(tag.value));
+            bool raw = false;
+            Made<OdDbObject> object = newObject<OdDbRawObject>(m_db, OdDxfSection::kObjects, tag.value, raw);
+            const bool dictionary = tag.value == "DICTIONARY";
             const Common common = parse(object.get(), nullptr, m_tags, raw);
             const OdDbObjectId id = add(std::move(object), common.handle, common.owner);
             if (m_db.getNamedObjectsDictionaryId().isNull() && dictionary)

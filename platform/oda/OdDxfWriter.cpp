@@ -7,6 +7,7 @@
 #include "platform/oda/OdDbPolyline.h"
 #include "platform/oda/OdDbRawEntity.h"
 #include "platform/oda/OdDrawingStructure.h"
+#include "platform/oda/OdDxfClasses.h"
 #include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfFiler.h"
 #include <QFileInfo>
@@ -14,17 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// Entities that a R12 file can hold; others are left out of such a file.
-bool knownToR12(const QString& type)
-{
-    static const QStringList types = {
-        QStringLiteral("LINE"), QStringLiteral("POINT"), QStringLiteral("CIRCLE"), QStringLiteral("ARC"),
-        QStringLiteral("TRACE"), QStringLiteral("SOLID"), QStringLiteral("TEXT"), QStringLiteral("SHAPE"),
-        QStringLiteral("INSERT"), QStringLiteral("ATTDEF"), QStringLiteral("ATTRIB"), QStringLiteral("POLYLINE"),
-        QStringLiteral("VERTEX"), QStringLiteral("3DFACE"), QStringLiteral("LWPOLYLINE")};
-    return types.contains(type);
-}
 
 class DxfWriter {
 public:
@@ -215,8 +205,9 @@ private:
     void writeEntity(const OdDbEntity& entity)
     {
         if (m_out.isR12()) {
-            if (!knownToR12(entity.dxfName()))
-                return;
+            const OdDxfClass* known = odDxfClass(OdDxfSection::kEntities, entity.dxfName());
+            if (!known || !known->inR12)
+                return;   // left out of a file that cannot hold it
             if (auto* polyline = dynamic_cast<const OdDbPolyline*>(&entity)) {
                 writeR12Polyline(*polyline);
                 return;

@@ -55,14 +55,6 @@ void takeExploded(const OdDbBlockReference& reference, std::vector<OdDbEntityPtr
     }
 }
 
-OdDbEntityPtr cloneOf(const OdDbEntity& entity)
-{
-    OdDbEntityPtr copy(static_cast<OdDbEntity*>(entity.cloneObject()));
-    copy->openAs(OdDb::kForWrite);
-    copy->appDataTags().clear();   // reactors belong to the original
-    return copy;
-}
-
 void stripXData(OdDbEntity& entity)
 {
     for (const QString& application : entity.xDataApps())
@@ -81,7 +73,7 @@ OdDbObjectIdArray AppendPlainCopies(OdDbDatabase& database, const OdDbObjectIdAr
         if (const auto reference = entity.cast<OdDbBlockReference>())
             takeExploded(*reference, taken);
         else
-            taken.push_back(cloneOf(*entity));
+            taken.push_back(entity->clone());
     }
     OdDbObjectIdArray appended;
     auto modelSpace = database.getModelSpaceId().openObjectAs<OdDbBlockTableRecord>(OdDb::kForWrite);

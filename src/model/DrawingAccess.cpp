@@ -2,12 +2,8 @@
 
 #include "platform/oda/OdDbAttribute.h"
 #include "platform/oda/OdDbAttributeDefinition.h"
-#include "platform/oda/OdDbCircle.h"
-#include "platform/oda/OdDbEllipse.h"
-#include "platform/oda/OdDbPolyline.h"
 #include "platform/oda/OdDbRegAppTableRecord.h"
 #include "platform/oda/OdDbSymbolTable.h"
-#include "platform/oda/OdDbText.h"
 #include "platform/oda/OdNameCompare.h"
 
 #include <span>
@@ -202,34 +198,15 @@ std::optional<QString> XDataString(std::span<const OdDbTypedValue> items, int k)
 
 std::optional<EntityBox> EntityExtents(const OdDbEntity& entity, bool includeAttributes, DefinitionBoxes* definitionBoxes)
 {
-    // The classes are unrelated, so the order of the tests only saves time: block
-    // references, the most measured, first.
+    // A reference is measured here: its definitions' boxes are kept for the walk, and
+    // its attributes count when asked for.
     if (auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity))
         return blockReferenceExtents(*reference, includeAttributes, definitionBoxes);
+    OdGeExtents3d extents;
     BoxBuilder builder;
-    if (auto* circle = dynamic_cast<const OdDbCircle*>(&entity)) {
-        const OdGePoint3d c = circle->center();
-        builder.add(c.x - circle->radius(), c.y - circle->radius());
-        builder.add(c.x + circle->radius(), c.y + circle->radius());
-    } else if (auto* ellipse = dynamic_cast<const OdDbEllipse*>(&entity)) {
-        const OdGePoint3d c = ellipse->center();
-        const double major = ellipse->majorAxis().length();
-        builder.add(c.x - major, c.y - major);
-        builder.add(c.x + major, c.y + major);
-    } else if (auto* polyline = dynamic_cast<const OdDbPolyline*>(&entity)) {
-        for (unsigned i = 0; i < polyline->numVerts(); ++i)
-            builder.add(polyline->getPointAt(i));
-    } else if (auto* text = dynamic_cast<const OdDbText*>(&entity)) {
-        OdGePoint3d corners[4];
-        text->getBoundingPoints(corners);
-        for (const OdGePoint3d& corner : corners)
-            builder.add(corner);
-    } else {
-        OdGeExtents3d extents;
-        if (entity.getGeomExtents(extents) && extents.isValidExtents()) {
-            builder.add(extents.minPoint);
-            builder.add(extents.maxPoint);
-        }
+    if (entity.getGeomExtents(extents) && extents.isValidExtents()) {
+        builder.add(extents.minPoint);
+        builder.add(extents.maxPoint);
     }
     return builder.box();
 }

@@ -4,21 +4,14 @@
 #include "platform/host/Selection.h"
 #include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
-#include "platform/oda/OdDbCircle.h"
 #include "platform/oda/OdDbDatabase.h"
-#include "platform/oda/OdDbEllipse.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
-#include "platform/oda/OdDbLine.h"
-#include "platform/oda/OdDbPolyline.h"
-#include "platform/oda/OdDbText.h"
 #include "src/maintenance/LayerCommands.h"
 #include "src/model/DrawingAccess.h"
 #include "src/model/DrawingNames.h"
 #include "src/module/Convention.h"
 #include "src/pages/CurrentPage.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace vx {
 
@@ -66,43 +59,9 @@ bool addBlockExtents(const OdDbBlockReference& reference, const OdGePlacement& p
 
 bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeExtents3d& extents)
 {
-    const auto add = [&](const OdGePoint3d& p) { extents.addPoint(placement.apply(p)); };
-    const double scale = std::max(std::abs(placement.scale.sx), std::abs(placement.scale.sy));
-    const auto addAround = [&](const OdGePoint3d& centre, double radius) {
-        const OdGePoint3d c = placement.apply(centre);
-        const double r = radius * scale;
-        extents.addPoint({c.x - r, c.y - r, c.z});
-        extents.addPoint({c.x + r, c.y + r, c.z});
-    };
-
     if (const auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity))
         return addBlockExtents(*reference, placement, extents);
-    if (const auto* polyline = dynamic_cast<const OdDbPolyline*>(&entity)) {
-        for (unsigned i = 0; i < polyline->numVerts(); ++i)
-            add(polyline->getPointAt(i));
-        return polyline->numVerts() > 0;
-    }
-    if (const auto* line = dynamic_cast<const OdDbLine*>(&entity)) {
-        add(line->startPoint());
-        add(line->endPoint());
-        return true;
-    }
-    if (const auto* circle = dynamic_cast<const OdDbCircle*>(&entity)) {
-        addAround(circle->center(), circle->radius());
-        return true;
-    }
-    if (const auto* ellipse = dynamic_cast<const OdDbEllipse*>(&entity)) {
-        addAround(ellipse->center(), ellipse->majorAxis().length());
-        return true;
-    }
-    if (const auto* text = dynamic_cast<const OdDbText*>(&entity)) {
-        OdGePoint3d corners[4];
-        text->getBoundingPoints(corners);
-        for (const OdGePoint3d& corner : corners)
-            add(corner);
-        return true;
-    }
-    return false;
+    return entity.addPlacedExtents(placement, extents);
 }
 
 // Step 2 of going to an object: the page its layer belongs to (the layer name
@@ -126,6 +85,9 @@ bool PageObjectExtents(const OdDbEntity& entity, OdGeExtents3d& extents)
 {
     OdGeExtents3d found;
     if (!addExtents(entity, OdGePlacement(), found) || !found.isValidExtents())
+        return false;
+    // a box without size (a point, an entity known by one point) frames nothing
+    if (found.minPoint.x == found.maxPoint.x && found.minPoint.y == found.maxPoint.y)
         return false;
     extents = found;
     return true;

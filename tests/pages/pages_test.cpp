@@ -3,11 +3,14 @@
 #include "platform/host/HostKernel.h"
 #include "platform/host/Selection.h"
 #include "platform/host/View.h"
+#include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbEntity.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
 #include "platform/oda/OdDbLine.h"
+#include "platform/oda/OdDbRawEntity.h"
+#include "platform/oda/OdDbSymbolTable.h"
 #include "src/module/Handlers.h"
 #include "src/maintenance/LayerCommands.h"
 #include "src/pages/CurrentPage.h"
@@ -275,6 +278,82 @@ TEST_F(PagesTest, SetCurrentPageOnACompanionLayerThawsThePageAroundIt)
     EXPECT_EQ(currentLayer(), QStringLiteral("P2$FORMATO"));
     // The base layer stays frozen: only the layer asked for and the companions are thawed.
     EXPECT_EQ(thawedLayers(), QStringList({"0", "P2$DE", "P2$FORMATO", "P2$SELO"}));
+}
+
+
+// The box going to an object frames: every kind of entity counts, also those the
+// drawing keeps as they were read (a SOLID here), on its own or inside a block.
+class PageObjectExtentsTest : public ::testing::Test {
+protected:
+    PageObjectExtentsTest() : m_database(OdDbDatabase::createEmpty()) {}
+
+    // A SOLID with the given corners, kept as its tags.
+    static OdDbEntityPtr solid(std::initializer_list<std::pair<double, double>> corners)
+    {
+        auto entity = OdDbRawEntity::createObject(QStringLiteral("SOLID"));
+        int code = 10;
+        for (const auto& [x, y] : corners) {
+            entity->extraTags().append(code, QByteArray::number(x).toStdString());
+            entity->extraTags().append(code + 10, QByteArray::number(y).toStdString());
+            entity->extraTags().append(code + 20, "0.0");
+            ++code;
+        }
+        return entity;
+    }
+
+    OdDbObjectId append(const OdDbObjectId& blockId, const OdDbEntityPtr& entity)
+    {
+        return blockId.openObjectAs<OdDbBlockTableRecord>(OdDb::kForWrite)->appendOdDbEntity(entity);
+    }
+
+    // A reference at position, scaled by scale, of a new block holding entity.
+    OdDbObjectId referenceHolding(const OdDbEntityPtr& entity, const OdGePoint3d& position, double scale)
+    {
+        auto blocks = m_database->getBlockTableId().openObjectAs<OdDbBlockTable>(OdDb::kForWrite);
+        auto block = OdDbBlockTableRecord::createObject();
+        block->setName(QStringLiteral("HOLDER"));
+        const OdDbObjectId blockId = blocks->add(block);
+        append(blockId, entity);
+        auto reference = OdDbBlockReference::createObject();
+        reference->setBlockTableRecord(blockId);
+        reference->setPosition(position);
+        reference->setScaleFactors({scale, scale, scale});
+        return append(m_database->getModelSpaceId(), reference);
+    }
+
+    std::unique_ptr<OdDbDatabase> m_database;
+};
+
+TEST_F(PageObjectExtentsTest, EntitiesKeptAsReadCountOnTheirOwnAndInsideBlocks)
+{
+    struct Case {
+        const char* what;
+        bool inBlock;
+        OdGePoint3d min, max;
+    };
+    const Case cases[] = {
+        {"on its own", false, {0, 0, 0}, {4, 3, 0}},
+        {"in a block placed at (100,100) twice as large", true, {100, 100, 0}, {108, 106, 0}},
+    };
+    for (const Case& c : cases) {
+        const OdDbEntityPtr entity = solid({{0, 0}, {4, 0}, {0, 3}, {4, 3}});
+        const OdDbObjectId id = c.inBlock ? referenceHolding(entity, {100, 100, 0}, 2)
+                                          : append(m_database->getModelSpaceId(), entity);
+        OdGeExtents3d extents;
+        ASSERT_TRUE(vx::PageObjectExtents(*id.openObjectAs<OdDbEntity>(), extents)) << c.what;
+        EXPECT_DOUBLE_EQ(extents.minPoint.x, c.min.x) << c.what;
+        EXPECT_DOUBLE_EQ(extents.minPoint.y, c.min.y) << c.what;
+        EXPECT_DOUBLE_EQ(extents.maxPoint.x, c.max.x) << c.what;
+        EXPECT_DOUBLE_EQ(extents.maxPoint.y, c.max.y) << c.what;
+    }
+}
+
+TEST_F(PageObjectExtentsTest, AnEntityOfOnePointFramesNothing)
+{
+    OdGeExtents3d extents;
+    const OdDbObjectId single = append(m_database->getModelSpaceId(), solid({{7, 8}}));
+    EXPECT_FALSE(vx::PageObjectExtents(*single.openObjectAs<OdDbEntity>(), extents));
+    EXPECT_FALSE(extents.isValidExtents());
 }
 
 }  // namespace
