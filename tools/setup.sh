@@ -7,12 +7,13 @@ set -euo pipefail
 mode=${1:-demo}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VX_BUILD_DIR:-$root/build}
-configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# One compiler run per few sources of a library: about a third of the processor time of one per source
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON)
 if [ "$mode" = sanitize ]; then
   build=${VX_SANITIZE_BUILD_DIR:-$root/build-asan}
   # -O1 and line tables only keep the instrumented build and its tests quick; any finding ends the test
   sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
-  configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+  configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON
              "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -fno-omit-frame-pointer $sanitizers"
              "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -fno-omit-frame-pointer $sanitizers"
              "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers"

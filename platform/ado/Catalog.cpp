@@ -12,7 +12,7 @@ namespace ado {
 Connection& Catalog::requireConnection() const
 {
     if (!connection_ || connection_->State() != adStateOpen)
-        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("The catalog has no open connection."), QStringLiteral("vxado"));
+        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("The catalog has no open connection."), kSourceAdo);
     return *connection_;
 }
 
@@ -42,7 +42,7 @@ QList<CatalogColumn> Catalog::Columns(const QString& table) const
         QString name = table;
         name.replace(QLatin1String("\""), QLatin1String("\"\""));
         if (!query.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(name)))
-            throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), QStringLiteral("QSQLITE"));
+            throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), kSourceSqlite);
         while (query.next())
             columns.append({query.value(1).toString(), DeclaredSize(query.value(2).toString()), query.value(2).toString()});
         return columns;
@@ -66,7 +66,7 @@ QList<CatalogIndex> Catalog::Indexes(const QString& table) const
         return PostgresIndexes(connection.Database(), table);
     if (!connection.IsSqlite())
         throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Indexes are read from SQLite and PostgreSQL databases only."),
-                       QStringLiteral("vxado"));
+                       kSourceAdo);
     return SqliteIndexes(connection.Database(), table);
 }
 

@@ -17,6 +17,11 @@ constexpr HRESULT E_ADO_OBJECTCLOSED = static_cast<HRESULT>(0x800A0E78u);     //
 constexpr HRESULT E_ADO_CONNECTIONINVALID = static_cast<HRESULT>(0x800A0E7Du); // the link to the server is gone
 constexpr HRESULT E_ADO_BADARGUMENT = static_cast<HRESULT>(0x800A0BB9u);      // arguments of the wrong kind
 
+// The sources an error names: the driver that refused, or this library itself.
+inline const QString kSourceAdo = QStringLiteral("vxado");
+inline const QString kSourceSqlite = QStringLiteral("QSQLITE");
+inline const QString kSourcePostgres = QStringLiteral("QPSQL");
+
 class ComError : public std::runtime_error {
 public:
     ComError(HRESULT code, const QString& description, const QString& source);

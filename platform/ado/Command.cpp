@@ -12,7 +12,7 @@ Parameter Command::CreateParameter(const QString& name, int type, int direction,
 std::unique_ptr<Recordset> Command::Execute(long)
 {
     if (!connection_)
-        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("The command has no active connection."), QStringLiteral("vxado"));
+        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("The command has no active connection."), kSourceAdo);
     QVariantList values;
     for (const Parameter& parameter : parameters_)
         values << parameter.value;

@@ -46,7 +46,7 @@ void Connection::Open(const QString& connectionString, const QString& user, cons
     const DriverTarget target = MapConnectionString(connectionString);
     if (target.driver.isEmpty())
         throw ComError(E_PROVIDER_NOT_FOUND, QStringLiteral("Provider cannot be found. It may not be properly installed."),
-                       QStringLiteral("vxado"));
+                       kSourceAdo);
     if (!QSqlDatabase::isDriverAvailable(target.driver))
         throw ComError(E_PROVIDER_NOT_FOUND, QStringLiteral("The %1 driver is not installed.").arg(target.driver), target.driver);
 
@@ -125,7 +125,7 @@ QSqlDatabase Connection::Database() const
 
 StatementResult Connection::Run(const QString& sql, const QVariantList& values)
 {
-    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
+    const QString source = sqlite_ ? kSourceSqlite : postgres_ ? kSourcePostgres : QStringLiteral("QODBC");
     if (!open_)
         throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
     if (!sqlite_)
@@ -161,7 +161,7 @@ SqliteStatement& Connection::preparedStatement(const QString& sql)
 
 bool Connection::BeginWrite()
 {
-    const QString source = sqlite_ ? QStringLiteral("QSQLITE") : postgres_ ? QStringLiteral("QPSQL") : QStringLiteral("QODBC");
+    const QString source = sqlite_ ? kSourceSqlite : postgres_ ? kSourcePostgres : QStringLiteral("QODBC");
     if (!open_)
         throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), source);
     if (!sqlite_) {
@@ -206,7 +206,7 @@ bool Connection::CommitWrite()
         return false;   // still open: the caller rolls back
     inWrite_ = false;
     if (status != SQLITE_OK)
-        throw ComError(DB_E_ERRORSINCOMMAND, QString::fromUtf8(sqlite3_errmsg(handle_)), QStringLiteral("QSQLITE"));
+        throw ComError(DB_E_ERRORSINCOMMAND, QString::fromUtf8(sqlite3_errmsg(handle_)), kSourceSqlite);
     return true;
 }
 

@@ -12,8 +12,6 @@ namespace ado {
 namespace {
 
 constexpr int kSmallintOid = 21;
-const QString kSource = QStringLiteral("QPSQL");
-
 QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(database);
@@ -22,7 +20,7 @@ QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantLi
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!ran || !query.exec())
-        throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), kSource);
+        throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), kSourcePostgres);
     return query;
 }
 

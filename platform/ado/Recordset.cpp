@@ -3,11 +3,6 @@
 #include "platform/ado/ComError.h"
 
 namespace ado {
-namespace {
-
-const QString kSource = QStringLiteral("vxado");
-
-}  // namespace
 
 void Recordset::Open(const QString& source, Connection& connection, int, int, long)
 {
@@ -24,7 +19,7 @@ void Recordset::Attach(StatementResult result)
 void Recordset::requireOpen() const
 {
     if (!open_)
-        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+        throw ComError(E_ADO_OBJECTCLOSED, QStringLiteral("Operation is not allowed when the object is closed."), kSourceAdo);
 }
 
 bool Recordset::IsEOF() const
@@ -42,7 +37,7 @@ void Recordset::MoveFirst()
 void Recordset::MoveNext()
 {
     if (IsEOF())
-        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Either BOF or EOF is True."), kSource);
+        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Either BOF or EOF is True."), kSourceAdo);
     ++row_;
 }
 
@@ -62,17 +57,17 @@ QString Recordset::FieldName(int position) const
 {
     requireOpen();
     if (position < 0 || position >= result_.columnNames.size())
-        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Item cannot be found in the collection."), kSource);
+        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Item cannot be found in the collection."), kSourceAdo);
     return result_.columnNames.at(position);
 }
 
 QVariant Recordset::FieldValue(int position) const
 {
     if (IsEOF())
-        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Either BOF or EOF is True."), kSource);
+        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Either BOF or EOF is True."), kSourceAdo);
     const QVector<QVariant>& row = result_.rows.at(row_);
     if (position < 0 || position >= row.size())
-        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Item cannot be found in the collection."), kSource);
+        throw ComError(E_ADO_BADARGUMENT, QStringLiteral("Item cannot be found in the collection."), kSourceAdo);
     return row.at(position);
 }
 

@@ -18,8 +18,6 @@
 namespace ado {
 namespace {
 
-const QString kSource = QStringLiteral("QSQLITE");
-
 // The leading number of a text, as Access's Val reads it: blanks are skipped
 // anywhere, a sign and one decimal point are taken, reading stops at anything else.
 double leadingNumber(const char* text)
@@ -78,7 +76,7 @@ QString quoted(const QString& identifier)
 void run(QSqlQuery& query, const QString& sql)
 {
     if (!query.exec(sql))
-        throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), kSource);
+        throw ComError(DB_E_ERRORSINCOMMAND, query.lastError().databaseText(), kSourceSqlite);
 }
 
 struct ColumnInfo {
@@ -216,7 +214,7 @@ bool RunAlterColumn(const QSqlDatabase& database, const QString& sql)
     QSqlQuery query(database);
     QList<ColumnInfo> columns = tableColumns(query, table);
     if (columns.isEmpty())
-        throw ComError(DB_E_NOTABLE, QStringLiteral("no such table: %1").arg(table), kSource);
+        throw ComError(DB_E_NOTABLE, QStringLiteral("no such table: %1").arg(table), kSourceSqlite);
     // The table keeps the name as it was created, whatever case the statement used.
     run(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '%1' COLLATE NOCASE").arg(table));
     if (query.next())
@@ -230,7 +228,7 @@ bool RunAlterColumn(const QSqlDatabase& database, const QString& sql)
         }
     }
     if (!found)
-        throw ComError(DB_E_ERRORSINCOMMAND, QStringLiteral("no such column: %1").arg(column), kSource);
+        throw ComError(DB_E_ERRORSINCOMMAND, QStringLiteral("no such column: %1").arg(column), kSourceSqlite);
 
     QStringList definitions, names, keys;
     for (const ColumnInfo& info : columns) {
@@ -251,7 +249,7 @@ bool RunAlterColumn(const QSqlDatabase& database, const QString& sql)
     const QString nameList = names.join(QLatin1String(", "));
     QSqlDatabase db = database;
     if (!db.transaction())
-        throw ComError(DB_E_ERRORSINCOMMAND, db.lastError().databaseText(), kSource);
+        throw ComError(DB_E_ERRORSINCOMMAND, db.lastError().databaseText(), kSourceSqlite);
     try {
         run(query, QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(rebuilt), definitions.join(QLatin1String(", "))));
         run(query, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoted(rebuilt), nameList, quoted(table)));
@@ -266,7 +264,7 @@ bool RunAlterColumn(const QSqlDatabase& database, const QString& sql)
     }
     query.finish();
     if (!db.commit())
-        throw ComError(DB_E_ERRORSINCOMMAND, db.lastError().databaseText(), kSource);
+        throw ComError(DB_E_ERRORSINCOMMAND, db.lastError().databaseText(), kSourceSqlite);
     return true;
 }
 

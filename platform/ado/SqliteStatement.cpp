@@ -7,8 +7,6 @@
 namespace ado {
 namespace {
 
-const QString kSource = QStringLiteral("QSQLITE");
-
 // Releases the statement's read state on every way out of Run.
 struct ResetOnExit {
     sqlite3_stmt* statement;
@@ -58,7 +56,7 @@ SqliteStatement::~SqliteStatement()
 
 void SqliteStatement::fail(const QString& description) const
 {
-    throw ComError(DB_E_ERRORSINCOMMAND, description, kSource);
+    throw ComError(DB_E_ERRORSINCOMMAND, description, kSourceSqlite);
 }
 
 void SqliteStatement::bind(int position, const QVariant& value)

@@ -4,8 +4,10 @@ namespace render {
 
 Affine2d Affine2d::objectSystem(const OdGeVector3d& normal)
 {
+    if (normal.x == 0 && normal.y == 0 && normal.z > 0)   // the usual +Z, without a square root
+        return {};
     const double length = normal.length();
-    if (length == 0 || (normal.x == 0 && normal.y == 0 && normal.z > 0))
+    if (length == 0)
         return {};
     const OdGeVector3d n{normal.x / length, normal.y / length, normal.z / length};
     const auto cross = [](const OdGeVector3d& u, const OdGeVector3d& v) {

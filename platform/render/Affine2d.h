@@ -8,6 +8,9 @@
 
 namespace render {
 
+// Radians in a degree: the drawing's angles are in degrees.
+inline constexpr double kDegree = M_PI / 180;
+
 struct Point2d {
     double x = 0, y = 0;
 };

@@ -22,7 +22,6 @@ namespace render {
 
 namespace {
 
-constexpr double kDegree = M_PI / 180;
 // The height of a capital letter, in font sizes.
 constexpr double kCapHeight = 0.72;
 
@@ -114,7 +113,7 @@ void paintPolyline(const std::vector<PolylineVertex>& vertices, bool closed, con
         if (vertices.size() == 1)
             scene.canvas().dot(m.apply(vertices[0].p.x, vertices[0].p.y), ink.rgb);
         else
-            scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+            scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
         return;
     }
     for (size_t i = 0; i < segments; ++i) {
@@ -126,7 +125,7 @@ void paintPolyline(const std::vector<PolylineVertex>& vertices, bool closed, con
         if (width > 0)
             scene.canvas().strokeWide(path, ink.rgb, width);
         else
-            scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+            scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
     }
 }
 
@@ -136,7 +135,7 @@ void paintLine(const OdDbEntity& entity, const Ink& ink, const Through& through,
     SvgPath path;
     path.moveTo(through.transform.apply(line.startPoint()));
     path.lineTo(through.transform.apply(line.endPoint()));
-    scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
 }
 
 void paintLightweightPolyline(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
@@ -153,6 +152,90 @@ void paintLightweightPolyline(const OdDbEntity& entity, const Ink& ink, const Th
                   ink, scene);
 }
 
+// The VERTEX entities of an old-style polyline, with their tags.
+std::vector<OdDbTypedValues> vertexTags(const OdDbRawEntity& polyline)
+{
+    std::vector<OdDbTypedValues> vertices;
+    for (const OdDbObjectId& id : polyline.subEntityIds()) {
+        const auto vertex = id.tryOpenObjectAs<OdDbRawEntity>();
+        if (vertex && !vertex->isErased() && vertex->dxfName() == QLatin1String("VERTEX"))
+            vertices.push_back(vertex->tags());
+    }
+    return vertices;
+}
+
+Point2d vertexPoint(const OdDbTypedValues& vertex, const Affine2d& m)
+{
+    const OdDbTypedValue* at = tagOf(vertex, 10);
+    return at ? m.apply(at->point()) : m.apply(0, 0);
+}
+
+// A polyface mesh: vertices (flags 128 and 64) and faces (flag 128 alone) naming up to
+// four of them from 1; an edge whose first vertex is named negative is not drawn.
+// Its vertices are in drawing coordinates.
+void paintPolyfaceMesh(const OdDbRawEntity& polyline, const Ink& ink, const Through& through, Scene& scene)
+{
+    std::vector<Point2d> points;
+    std::vector<std::vector<int64_t>> faces;
+    for (const OdDbTypedValues& vertex : vertexTags(polyline)) {
+        const OdDbTypedValue* flagsTag = tagOf(vertex, 70);
+        const int64_t flags = flagsTag ? flagsTag->integer() : 0;
+        if ((flags & (128 | 64)) == (128 | 64)) {
+            points.push_back(vertexPoint(vertex, through.transform));
+        } else if (flags & 128) {
+            std::vector<int64_t>& face = faces.emplace_back();
+            for (const int code : {71, 72, 73, 74})
+                if (const OdDbTypedValue* index = tagOf(vertex, code); index && index->integer() != 0)
+                    face.push_back(index->integer());
+        }
+    }
+    SvgPath path;
+    for (const std::vector<int64_t>& face : faces) {
+        for (size_t i = 0; i < face.size(); ++i) {
+            const int64_t from = face[i], to = std::abs(face[(i + 1) % face.size()]);
+            if (from < 0 || from > int64_t(points.size()) || to > int64_t(points.size()) || face.size() < 2)
+                continue;
+            path.moveTo(points[size_t(from) - 1]);
+            path.lineTo(points[size_t(to) - 1]);
+        }
+    }
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
+}
+
+// A polygon mesh: M rows of N vertices (71, 72) in drawing coordinates, joined along
+// rows and columns, closed where its flags say (1: the columns, 32: the rows).
+void paintPolygonMesh(const OdDbRawEntity& polyline, const OdDbTypedValues& tags, int flags, const Ink& ink,
+                      const Through& through, Scene& scene)
+{
+    const OdDbTypedValue* rowsTag = tagOf(tags, 71);
+    const OdDbTypedValue* columnsTag = tagOf(tags, 72);
+    const int64_t rows = rowsTag ? rowsTag->integer() : 0, columns = columnsTag ? columnsTag->integer() : 0;
+    std::vector<Point2d> points;
+    for (const OdDbTypedValues& vertex : vertexTags(polyline))
+        points.push_back(vertexPoint(vertex, through.transform));
+    if (rows < 1 || columns < 1 || int64_t(points.size()) < rows * columns) {
+        scene.notDrawn(QStringLiteral("POLYLINE (mesh without its vertices)"));
+        return;
+    }
+    const auto at = [&](int64_t row, int64_t column) { return points[size_t(row * columns + column)]; };
+    SvgPath path;
+    for (int64_t row = 0; row < rows; ++row) {
+        path.moveTo(at(row, 0));
+        for (int64_t column = 1; column < columns; ++column)
+            path.lineTo(at(row, column));
+        if (flags & 32)
+            path.lineTo(at(row, 0));
+    }
+    for (int64_t column = 0; column < columns; ++column) {
+        path.moveTo(at(0, column));
+        for (int64_t row = 1; row < rows; ++row)
+            path.lineTo(at(row, column));
+        if (flags & 1)
+            path.lineTo(at(0, column));
+    }
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
+}
+
 // An old-style polyline: its vertices are entities of their own.
 void paintPolylineWithVertices(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
 {
@@ -160,17 +243,17 @@ void paintPolylineWithVertices(const OdDbEntity& entity, const Ink& ink, const T
     const OdDbTypedValues tags = polyline.tags();
     const OdDbTypedValue* flagsTag = tagOf(tags, 70);
     const int flags = flagsTag ? int(flagsTag->integer()) : 0;
-    if (flags & (16 | 64)) {
-        scene.notDrawn(QStringLiteral("POLYLINE (mesh)"));
+    if (flags & 64) {
+        paintPolyfaceMesh(polyline, ink, through, scene);
+        return;
+    }
+    if (flags & 16) {
+        paintPolygonMesh(polyline, tags, flags, ink, through, scene);
         return;
     }
     const double defaultStart = realOf(tags, 40, 0), defaultEnd = realOf(tags, 41, 0);
     std::vector<PolylineVertex> vertices;
-    for (const OdDbObjectId& id : polyline.subEntityIds()) {
-        const auto vertex = id.tryOpenObjectAs<OdDbRawEntity>();
-        if (!vertex || vertex->isErased() || vertex->dxfName() != QLatin1String("VERTEX"))
-            continue;
-        const OdDbTypedValues values = vertex->tags();
+    for (const OdDbTypedValues& values : vertexTags(polyline)) {
         const OdDbTypedValue* vertexFlags = tagOf(values, 70);
         if (vertexFlags && (vertexFlags->integer() & 16))   // a spline's frame point
             continue;
@@ -191,7 +274,7 @@ void paintCircle(const OdDbEntity& entity, const Ink& ink, const Through& throug
     SvgPath path;
     addCircleArc(path, m, {circle.center().x, circle.center().y}, circle.radius(), 0, 2 * M_PI);
     path.close();
-    scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
 }
 
 void paintArc(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
@@ -206,7 +289,7 @@ void paintArc(const OdDbEntity& entity, const Ink& ink, const Through& through, 
     SvgPath path;
     addCircleArc(path, m, {center->point().x, center->point().y}, realOf(tags, 40, 0),
                  radians(realOf(tags, 50, 0)), radians(realOf(tags, 51, 360)));
-    scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
 }
 
 void paintEllipse(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
@@ -224,7 +307,7 @@ void paintEllipse(const OdDbEntity& entity, const Ink& ink, const Through& throu
     SvgPath path;
     path.ellipseArc(m.apply(ellipse.center()), m.applyToVector(major.x, major.y), m.applyToVector(minor.x, minor.y),
                     ellipse.startAngle(), end);
-    scene.canvas().stroke(path, ink.rgb, ink.lineWeight);
+    scene.canvas().stroke(path, ink.rgb, ink.lineWeight, ink.dashArray);
 }
 
 void paintPoint(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)
@@ -263,12 +346,15 @@ void paintText(const OdDbEntity& entity, const Ink& ink, const Through& through,
     const std::string_view align = horizontal == OdDb::kTextCenter || horizontal == OdDb::kTextMid ? "middle"
                                    : horizontal == OdDb::kTextRight                               ? "end"
                                                                                                    : "start";
-    const Affine2d placement = through.transform * Affine2d::objectSystem(text.normal())
-                               * Affine2d::translation(anchor.x, anchor.y) * Affine2d::rotation(rotation)
-                               * Affine2d{1, 0, std::tan(text.oblique()), 1, 0, 0}
-                               * Affine2d::scaling(text.isMirroredInX() ? -1 : 1, text.isMirroredInY() ? -1 : 1)
-                               * Affine2d::translation(0, -drop * text.height())
-                               * Affine2d::scaling(fontSize * widthFactor, -fontSize);
+    // Most texts are upright, not slanted and not mirrored: those maps are left out.
+    Affine2d placement = through.transform * Affine2d::objectSystem(text.normal()) * Affine2d::translation(anchor.x, anchor.y);
+    if (rotation != 0)
+        placement = placement * Affine2d::rotation(rotation);
+    if (text.oblique() != 0)
+        placement = placement * Affine2d{1, 0, std::tan(text.oblique()), 1, 0, 0};
+    if (text.isMirroredInX() || text.isMirroredInY())
+        placement = placement * Affine2d::scaling(text.isMirroredInX() ? -1 : 1, text.isMirroredInY() ? -1 : 1);
+    placement = placement * Affine2d{fontSize * widthFactor, 0, 0, -fontSize, 0, -drop * text.height()};
     scene.canvas().text(plain, placement, align, ink.rgb, fitLength);
 }
 
@@ -393,6 +479,7 @@ Through throughReference(const OdDbEntity& reference, const Ink& ink, const Thro
     inner.layer = scene.style().effectiveLayer(reference, outer);
     inner.byBlockColor = ink.rgb;
     inner.byBlockWeight = ink.lineWeight;
+    inner.byBlockDashes = ink.dashes;
     return inner;
 }
 
@@ -412,7 +499,7 @@ void paintBlockReference(const OdDbEntity& entity, const Ink& ink, const Through
             scene.drawBlock(block->objectId(), inner, &entity);
         }
     }
-    scene.drawEntities(reference.attributeIds(), through);
+    scene.drawAttributes(reference, through);
 }
 
 void paintAttribute(const OdDbEntity& entity, const Ink& ink, const Through& through, Scene& scene)

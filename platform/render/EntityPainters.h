@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class OdDbBlockReference;
 class OdDbEntity;
 
 namespace render {
@@ -20,8 +21,9 @@ public:
     // Draws the block's entities through a reference (after the painter returns,
     // in the order asked). reference: the entity that places it, null for none.
     virtual void drawBlock(OdDbObjectId block, const Through& through, const OdDbEntity* reference) = 0;
-    // Draws entities that are drawn where the reference is, not inside its block (attributes).
-    virtual void drawEntities(OdDbObjectIdArray entities, const Through& through) = 0;
+    // Draws a reference's attributes, which are drawn where the reference is, not
+    // inside its block (after the painter returns and the blocks it asked for).
+    virtual void drawAttributes(const OdDbBlockReference& reference, const Through& through) = 0;
     // Counts what could not be drawn, by name.
     virtual void notDrawn(const QString& what) = 0;
 };

@@ -1,12 +1,11 @@
 #include "platform/render/HatchBoundary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace render {
 
 namespace {
-
-constexpr double kDegree = M_PI / 180;
 
 // Reads tags in order; every read names the group code it expects.
 class TagReader {
@@ -117,23 +116,84 @@ bool readArcEdge(TagReader& in, HatchEdge& edge, bool elliptic)
     return true;
 }
 
+// The point of a (rational) B-spline at u, by de Boor's algorithm; span: the knot span
+// holding u (knots[span] <= u <= knots[span + 1]).
+Point2d splinePoint(int degree, const std::vector<double>& knots, const std::vector<Point2d>& controls,
+                    const std::vector<double>& weights, size_t span, double u)
+{
+    struct Weighted {
+        double x, y, w;
+    };
+    std::vector<Weighted> d(size_t(degree) + 1);
+    for (int j = 0; j <= degree; ++j) {
+        const size_t i = span - size_t(degree) + size_t(j);
+        d[size_t(j)] = {controls[i].x * weights[i], controls[i].y * weights[i], weights[i]};
+    }
+    for (int r = 1; r <= degree; ++r) {
+        for (int j = degree; j >= r; --j) {
+            const size_t i = span - size_t(degree) + size_t(j);
+            const double width = knots[i + size_t(degree - r) + 1] - knots[i];
+            const double alpha = width > 0 ? (u - knots[i]) / width : 0;
+            Weighted& to = d[size_t(j)];
+            const Weighted& from = d[size_t(j) - 1];
+            to = {(1 - alpha) * from.x + alpha * to.x, (1 - alpha) * from.y + alpha * to.y,
+                  (1 - alpha) * from.w + alpha * to.w};
+        }
+    }
+    const Weighted& p = d[size_t(degree)];
+    return p.w != 0 ? Point2d{p.x / p.w, p.y / p.w} : Point2d{p.x, p.y};
+}
+
+// The curve of a spline as points close enough to draw it: each knot span cut in
+// pieces. None when its knots do not fit its control points.
+std::vector<Point2d> splineCurve(int64_t degree, const std::vector<double>& knots, const std::vector<Point2d>& controls,
+                                 const std::vector<double>& weights)
+{
+    constexpr int kPiecesPerSpan = 16;
+    const size_t count = controls.size();
+    if (degree < 1 || degree > 32 || count <= size_t(degree) || knots.size() != count + size_t(degree) + 1
+        || !std::is_sorted(knots.begin(), knots.end()))
+        return {};
+    std::vector<Point2d> points;
+    for (size_t span = size_t(degree); span < count; ++span) {
+        const double from = knots[span], to = knots[span + 1];
+        if (to <= from)
+            continue;
+        for (int i = points.empty() ? 0 : 1; i <= kPiecesPerSpan; ++i)
+            points.push_back(splinePoint(int(degree), knots, controls, weights, span, from + (to - from) * i / kPiecesPerSpan));
+    }
+    return points;
+}
+
 bool readSplineEdge(TagReader& in, HatchEdge& edge)
 {
-    int64_t degree = 0, rational = 0, periodic = 0, knots = 0, controls = 0;
-    if (!in.integer(94, degree) || !in.integer(73, rational) || !in.integer(74, periodic) || !in.integer(95, knots)
-        || !in.integer(96, controls) || knots < 0 || controls < 0 || knots > kMaxCount || controls > kMaxCount)
+    int64_t degree = 0, rational = 0, periodic = 0, knotCount = 0, controlCount = 0;
+    if (!in.integer(94, degree) || !in.integer(73, rational) || !in.integer(74, periodic) || !in.integer(95, knotCount)
+        || !in.integer(96, controlCount) || knotCount < 0 || controlCount < 0 || knotCount > kMaxCount
+        || controlCount > kMaxCount)
         return false;
-    double ignored = 0;
-    for (int64_t i = 0; i < knots; ++i)
-        if (!in.real(40, ignored))
+    std::vector<double> knots;
+    for (int64_t i = 0; i < knotCount; ++i) {
+        double knot = 0;
+        if (!in.real(40, knot))
             return false;
-    for (int64_t i = 0; i < controls; ++i) {
+        knots.push_back(knot);
+    }
+    std::vector<Point2d> controls;
+    std::vector<double> weights;
+    for (int64_t i = 0; i < controlCount; ++i) {
         Point2d p;
         if (!in.point(10, p))
             return false;
-        in.real(42, ignored);
-        edge.points.push_back(p);
+        double weight = 1;
+        in.real(42, weight);
+        controls.push_back(p);
+        weights.push_back(weight > 0 ? weight : 1);
     }
+    // The curve where its knots allow, else (a damaged edge) through its control points.
+    edge.points = splineCurve(degree, knots, controls, weights);
+    if (edge.points.empty())
+        edge.points = controls;
     // Newer files add fit points and end tangents. Their count has the group code of
     // the loop's count of source objects, which a loop ends with; both are passed over.
     int64_t fitPoints = 0;

@@ -11,7 +11,7 @@ namespace render {
 
 struct HatchEdge {
     enum class Kind { Line, Arc } kind = Kind::Line;
-    std::vector<Point2d> points;              // Line: the points in order (a spline: its control points)
+    std::vector<Point2d> points;              // Line: the points in order (a spline: points along its curve)
     Point2d center, major, minor;              // Arc: c + major cos t + minor sin t
     double startParameter = 0, endParameter = 0;
 };

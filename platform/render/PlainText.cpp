@@ -4,7 +4,9 @@ namespace render {
 
 QString PlainSingleLineText(const QString& text)
 {
-    if (!text.contains(QLatin1String("%%")))
+    // A search for one character is the quick one.
+    const qsizetype percent = text.indexOf(QLatin1Char('%'));
+    if (percent < 0 || !text.mid(percent).contains(QLatin1String("%%")))
         return text;
     QString plain;
     plain.reserve(text.size());

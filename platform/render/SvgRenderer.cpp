@@ -1,6 +1,6 @@
 #include "platform/render/SvgRenderer.h"
 
-#include "platform/oda/OdDbBlockNesting.h"
+#include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbEntity.h"
@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace render {
 
@@ -18,35 +17,34 @@ namespace {
 // entities than a picture can hold (two references per level, thirty levels: a
 // thousand million); past this many, references are left out and counted.
 constexpr size_t kMaxDrawnEntities = 2'000'000;
-constexpr double kPixelsPerMillimetre = 96 / 25.4;
-constexpr double kPointPixels = 3;
 
 // Draws entities and the blocks their references place, without recursion: what a
 // painter asks to draw is stacked and drawn before the next entity of its block.
 class Walk final : public Scene {
 public:
-    Walk(const OdDbDatabase& database, const RenderOptions& options) : m_style(database, options.layers)
-    {
-        // References that close a cycle of blocks are never followed.
-        OdDbBlockNesting nesting;
-        nesting.visitInnermostFirst(database.getModelSpaceId(), [](const OdDbBlockTableRecord&) {});
-        m_cycleReferences.insert(nesting.cycleReferences().begin(), nesting.cycleReferences().end());
-    }
+    Walk(const OdDbDatabase& database, const RenderOptions& options) : m_style(database, options.layers) {}
 
     void run(OdDbObjectId space)
     {
-        m_stack.push_back(blockFrame(space, Through{}));
+        m_stack.push_back(blockFrame(blockOf(space), Through{}));
+        ++m_stack.back().block->open;
         while (!m_stack.empty()) {
             Frame& top = m_stack.back();
             if (top.next == top.count) {
+                if (top.block)
+                    --top.block->open;
+                else
+                    m_spareLists.push_back(std::move(top.owned));
                 m_stack.pop_back();
                 continue;
             }
-            const OdDbObjectId id = top.entities[top.next++];
-            const Through through = top.through;
-            paint(id, through);
-            for (auto frame = m_scheduled.rbegin(); frame != m_scheduled.rend(); ++frame)
+            // Painting adds frames to m_scheduled only, so top stays where it is meanwhile.
+            paint(top.entities[top.next++], top.through);
+            for (auto frame = m_scheduled.rbegin(); frame != m_scheduled.rend(); ++frame) {
                 m_stack.push_back(std::move(*frame));
+                if (m_stack.back().block)
+                    ++m_stack.back().block->open;
+            }
             m_scheduled.clear();
         }
     }
@@ -57,25 +55,38 @@ public:
 
     void drawBlock(OdDbObjectId block, const Through& through, const OdDbEntity* reference) override
     {
-        if (reference && m_cycleReferences.count(reference->objectId())) {
-            notDrawn(reference->dxfName() + QStringLiteral(" (of a block that contains itself)"));
+        BlockEntities& entities = blockOf(block);
+        // A block being drawn already, further out, would start over without end.
+        if (entities.open > 0) {
+            notDrawn((reference ? reference->dxfName() : QStringLiteral("block"))
+                     + QStringLiteral(" (of a block that contains itself)"));
             return;
         }
         if (m_drawn >= kMaxDrawnEntities) {
             notDrawn(QStringLiteral("block contents past %1 entities").arg(kMaxDrawnEntities));
             return;
         }
-        m_scheduled.push_back(blockFrame(block, through));
+        m_scheduled.push_back(blockFrame(entities, through));
     }
 
-    void drawEntities(OdDbObjectIdArray entities, const Through& through) override
+    void drawAttributes(const OdDbBlockReference& reference, const Through& through) override
     {
-        if (entities.empty())
+        // The list goes into storage a finished frame left, rather than new storage per reference.
+        OdDbObjectIdArray attributes;
+        if (!m_spareLists.empty()) {
+            attributes = std::move(m_spareLists.back());
+            m_spareLists.pop_back();
+            attributes.clear();
+        }
+        reference.forEachAttributeId([&attributes](OdDbObjectId id) { attributes.push_back(id); });
+        if (attributes.empty()) {
+            m_spareLists.push_back(std::move(attributes));
             return;
+        }
         Frame frame;
-        frame.entities = entities.data();
-        frame.count = entities.size();
-        frame.owned = std::move(entities);   // the list's storage moves with it
+        frame.entities = attributes.data();
+        frame.count = attributes.size();
+        frame.owned = std::move(attributes);   // the list's storage moves with it
         frame.through = through;
         m_scheduled.push_back(std::move(frame));
     }
@@ -85,27 +96,38 @@ public:
     std::map<QString, int>& notDrawnCounts() { return m_notDrawn; }
 
 private:
-    // The entities still to draw of a block (its list kept in m_blockEntities) or of a
-    // reference's attributes (the list owned).
+    struct BlockEntities {
+        OdDbObjectIdArray ids;
+        int open = 0;   // how many frames on the stack draw this block
+    };
+
+    // The entities still to draw of a block or of a reference's attributes (the list owned).
     struct Frame {
         const OdDbObjectId* entities = nullptr;
         size_t count = 0;
         size_t next = 0;
         OdDbObjectIdArray owned;
         Through through;
+        BlockEntities* block = nullptr;   // none for attributes
     };
 
-    Frame blockFrame(OdDbObjectId block, const Through& through)
+    BlockEntities& blockOf(OdDbObjectId block)
     {
-        auto cached = m_blockEntities.find(block);
-        if (cached == m_blockEntities.end()) {
-            const auto record = block.tryOpenObjectAs<OdDbBlockTableRecord>();
-            cached = m_blockEntities.emplace(block, record ? record->entityIds() : OdDbObjectIdArray()).first;
+        auto [found, added] = m_blocks.try_emplace(block);
+        if (added) {
+            if (const auto record = block.tryOpenObjectAs<OdDbBlockTableRecord>())
+                found->second.ids = record->entityIds();
         }
+        return found->second;
+    }
+
+    static Frame blockFrame(BlockEntities& block, const Through& through)
+    {
         Frame frame;
-        frame.entities = cached->second.data();
-        frame.count = cached->second.size();
+        frame.entities = block.ids.data();
+        frame.count = block.ids.size();
         frame.through = through;
+        frame.block = &block;
         return frame;
     }
 
@@ -116,7 +138,7 @@ private:
             return;
         ++m_drawn;
         const QString type = entity->dxfName();
-        const PainterRow row = PainterFor(type);
+        const PainterRow row = painterFor(type);
         if (!row.paint) {
             notDrawn(type);
             return;
@@ -125,30 +147,25 @@ private:
             row.paint(*entity, *ink, through, *this);
     }
 
+    // A drawing has a handful of types: a short list of those met is quicker to search
+    // than the table of all.
+    PainterRow painterFor(const QString& type)
+    {
+        for (const auto& [known, row] : m_rows)
+            if (known == type)
+                return row;
+        return m_rows.emplace_back(type, PainterFor(type)).second;
+    }
+
     DrawingStyle m_style;
     SvgCanvas m_canvas;
-    std::unordered_set<OdDbObjectId> m_cycleReferences;
-    std::unordered_map<OdDbObjectId, OdDbObjectIdArray> m_blockEntities;
+    std::unordered_map<OdDbObjectId, BlockEntities> m_blocks;   // nodes stay put: frames point at them
     std::vector<Frame> m_stack, m_scheduled;
+    std::vector<OdDbObjectIdArray> m_spareLists;   // of attribute frames that are done
     std::map<QString, int> m_notDrawn;
     size_t m_drawn = 0;
+    std::vector<std::pair<QString, PainterRow>> m_rows;
 };
-
-std::string styleSheet(const QString& id, const std::set<int>& lineWeights, double unitsPerPixel)
-{
-    const std::string scope = "#" + id.toStdString() + " ";
-    std::string css;
-    for (const int weight : lineWeights) {
-        const double pixels = std::max(1.0, weight / 100.0 * kPixelsPerMillimetre);
-        css += scope + ".w" + std::to_string(weight) + "{stroke-width:";
-        AppendNumber(css, pixels * unitsPerPixel);
-        css += "}";
-    }
-    css += scope + ".pt{stroke-width:";
-    AppendNumber(css, kPointPixels * unitsPerPixel);
-    css += "}" + scope + "text{font-family:sans-serif;white-space:pre}";
-    return css;
-}
 
 }  // namespace
 
@@ -175,23 +192,23 @@ Picture RenderDrawing(const OdDbDatabase& database, const RenderOptions& options
     picture.width = std::max(1, int(std::lround(width / picture.unitsPerPixel)));
     picture.height = std::max(1, int(std::lround(height / picture.unitsPerPixel)));
     picture.elementPieces = canvas.takeContent();
-    picture.styles = styleSheet(options.id, canvas.lineWeights(), picture.unitsPerPixel);
+    picture.styles = canvas.styleSheet(options.id, picture.unitsPerPixel);
     return picture;
 }
 
 std::string Picture::elements() const
 {
     std::string all;
-    for (const std::string& piece : elementPieces)
-        all += piece;
+    for (const SvgPiece& piece : elementPieces)
+        all += piece.text();
     return all;
 }
 
 std::string Picture::document(std::string_view overlay) const
 {
     size_t size = overlay.size() + styles.size() + 4096;
-    for (const std::string& piece : elementPieces)
-        size += piece.size();
+    for (const SvgPiece& piece : elementPieces)
+        size += piece.size;
     std::string svg;
     svg.reserve(size);
     writeDocument([&svg](std::string_view piece) { svg += piece; }, overlay);
@@ -233,8 +250,8 @@ void Picture::writeDocument(const std::function<void(std::string_view)>& write, 
     svg += "\" fill=\"#ffffff\"/>\n<g transform=\"scale(1 -1)\" fill=\"none\" stroke-linecap=\"round\" "
            "stroke-linejoin=\"round\">\n";
     write(svg);
-    for (const std::string& piece : elementPieces)
-        write(piece);
+    for (const SvgPiece& piece : elementPieces)
+        write(piece.text());
     write(overlay);
     write("</g>\n</svg>\n");
 }

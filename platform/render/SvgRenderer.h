@@ -1,6 +1,8 @@
 #pragma once
 // A drawing's model space, or one page of it, as an SVG picture on white: what
 // it cannot draw is counted by name in a comment of the picture, never an error.
+#include "platform/render/SvgCanvas.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,8 +35,8 @@ struct Picture {
     double unitsPerPixel = 1;
     QString id;
     std::map<QString, int> notDrawn;   // what was left out, by type, and how often
-    std::vector<std::string> elementPieces;   // in drawing coordinates, Y up, in order
-    std::string styles;                // line weights in drawing units
+    std::vector<SvgPiece> elementPieces;   // in drawing coordinates, Y up, in order
+    std::string styles;                // the elements' classes: colours, and line weights in drawing units
 
     std::string elements() const;
 

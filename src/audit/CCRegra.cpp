@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kWarningLabel = 213;
-constexpr int kErrorLabel = 214;
 constexpr int kPageText = 232;
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "src/audit/FindingTarget.h"
 #include "src/audit/RuleTable.h"
 
+// The messages a finding's line starts with, by its severity.
+inline constexpr int kWarningLabel = 213;
+inline constexpr int kErrorLabel = 214;
+
 class RunContext;
 
 inline const QString kSeverityIgnore = QStringLiteral("IGNORAR");

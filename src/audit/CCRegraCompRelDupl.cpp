@@ -2,6 +2,7 @@
 // contacts, push buttons and control blocks legitimately share relations.
 #include "src/audit/RuleDrawing.h"
 #include "src/audit/Rules.h"
+#include "src/model/BlockNameClasses.h"
 #include "src/model/DrawingNames.h"
 
 void CCRegraCompRelDupl::Check()
@@ -9,11 +10,8 @@ void CCRegraCompRelDupl::Check()
     OdDbDatabase* database = RuleDatabase();
     if (!database)
         return;
-    const QStringList notComponents{vx::block::kTerminalDefinition, vx::block::kTerminalSymbol,
-                                    vx::block::kNormallyOpenContact, vx::block::kNormallyClosedContact,
-                                    vx::block::kChangeoverContact, vx::block::kPushButton, vx::block::kControl};
     ForEachModelSpaceReference(
-        *database, [&](const QString& name) { return !BeginsWithAny(name, notComponents); },
+        *database, [](const QString& name) { return vx::IsComponentBlockName(name) && !vx::IsContactBlockName(name); },
         [&](const OdDbBlockReferencePtr& reference) {
             const auto relation = vx::FindRoleAttribute(*reference, vx::TagRole::Relation);
             if (!relation || !reference->hasXData(vx::app::kVx) || relation->text.isEmpty())

@@ -13,7 +13,6 @@ namespace {
 constexpr int kCleanSummary = 209;
 constexpr int kCountsSummary = 210;   // "%d" errors, then "%d" warnings
 constexpr int kCancelled = 212;
-constexpr int kErrorLabel = 214;
 constexpr int kDatabaseRulesSkipped = 271;
 
 }  // namespace

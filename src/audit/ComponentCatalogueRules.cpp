@@ -2,6 +2,7 @@
 #include "src/audit/RuleDrawing.h"
 #include "src/audit/RunContext.h"
 #include "src/audit/Rules.h"
+#include "src/model/BlockNameClasses.h"
 #include "src/model/CatalogueIdentity.h"
 #include "src/model/DrawingAccess.h"
 #include "src/model/DrawingNames.h"
@@ -13,7 +14,7 @@ void CCRegraCompExcluidoBD::Check()
         return;
     context().drawing().forEachModelSpaceBlockReference(*database, [&](const OdDbBlockReferencePtr& reference) {
         const std::span<const OdDbTypedValue> electricalData = reference->xDataItems(vx::app::kVx);
-        if (vx::HasBlockPrefix(vx::BlockDefinitionName(*reference), vx::block::kControl))
+        if (vx::IsControlBlockName(vx::BlockDefinitionName(*reference)))
             return;
         const std::optional<QString> identityText = vx::XDataString(electricalData, 1);
         if (!identityText)

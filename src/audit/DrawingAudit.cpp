@@ -6,10 +6,10 @@
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDbXrecord.h"
 #include "src/audit/VirtualAttributes.h"
+#include "src/model/BlockNameClasses.h"
 #include "src/model/DrawingAccess.h"
 #include "src/model/DrawingNames.h"
 #include "src/module/Convention.h"
-#include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
 
 #include <algorithm>
@@ -30,24 +30,6 @@ enum AuditMessage {
 const QString kPlaceholder = QStringLiteral("%s");
 // Tag of the relation records the repair adds where the object's own tags are unknown.
 const QString kPlainRelationTag = QStringLiteral("RELACAO");
-
-bool IsTerminalName(const QString& blockName)
-{
-    return HasBlockPrefix(blockName, block::kTerminalDefinition) || HasBlockPrefix(blockName, block::kTerminalSymbol);
-}
-
-bool IsComponentName(const QString& blockName)
-{
-    return !IsTerminalName(blockName) && !HasBlockPrefix(blockName, block::kControl);
-}
-
-bool IsVirtualContactName(const QString& blockName)
-{
-    return HasBlockPrefix(blockName, block::kNormallyOpenContact)
-        || HasBlockPrefix(blockName, block::kNormallyClosedContact)
-        || HasBlockPrefix(blockName, block::kChangeoverContact)
-        || HasBlockPrefix(blockName, block::kPushButton);
-}
 
 // The block name of a virtual object: the second item of its data chain when
 // that item has group code 2, else empty.
@@ -170,7 +152,7 @@ void CDrawingAudit::AssignVirtualRelations()
             PrintText(u'\n' + QString(m_assignedMessage).replace(kPlaceholder, value));
         };
 
-        if (IsTerminalName(VirtualBlockName(*object))) {
+        if (IsTerminalBlockName(VirtualBlockName(*object))) {
             if (relation) {
                 attributes.RemoveAllOfRole(TagRole::Relation);
                 object->upgradeOpen();
@@ -205,7 +187,7 @@ void CDrawingAudit::EraseVirtualContacts()
         return;
     for (const OdDbDictionary::Entry& entry : virtualObjects->entries()) {
         OdDbXrecordPtr object = entry.id.openObjectAs<OdDbXrecord>();
-        if (!IsVirtualContactName(VirtualBlockName(*object)))
+        if (!IsContactBlockName(VirtualBlockName(*object)))
             continue;
         PrintText(u'\n' + QString(m_deletedMessage).replace(kPlaceholder, object->handle().ascii()));
         object->upgradeOpen();
@@ -218,7 +200,7 @@ void CDrawingAudit::EraseVirtualContacts()
 // schematic object they copy.
 void CDrawingAudit::CarryRelationsToReferences()
 {
-    ForEachModelSpaceReference(IsComponentName, [&](const OdDbBlockReferencePtr& reference) {
+    ForEachModelSpaceReference(IsComponentBlockName, [&](const OdDbBlockReferencePtr& reference) {
         const bool isMainObject = reference->hasXData(app::kVx);
         std::optional<QString> value;
         if (isMainObject) {
@@ -255,7 +237,7 @@ void CDrawingAudit::CarryRelationsToReferences()
 // Step 4: a terminal without strip or number gets a placeholder naming it.
 void CDrawingAudit::CompleteTerminals()
 {
-    ForEachModelSpaceReference(IsTerminalName, [&](const OdDbBlockReferencePtr& reference) {
+    ForEachModelSpaceReference(IsTerminalBlockName, [&](const OdDbBlockReferencePtr& reference) {
         const QString handle = reference->handle().ascii();
         if (!FindRoleAttribute(*reference, TagRole::Strip))
             AppendInvisibleAttribute(reference, TagFor(TagRole::Strip), QStringLiteral("SEM_REGUA_") + handle);
@@ -291,7 +273,7 @@ void CDrawingAudit::CleanRepresentationLists()
 // Step 6: the relations that drawn main objects hold.
 void CDrawingAudit::CollectRelationsInUse()
 {
-    ForEachModelSpaceReference(IsComponentName, [&](const OdDbBlockReferencePtr& reference) {
+    ForEachModelSpaceReference(IsComponentBlockName, [&](const OdDbBlockReferencePtr& reference) {
         if (!reference->hasXData(app::kVx))
             return;
         if (std::unique_ptr<CEAtributo> relation = FindRoleAttribute(*reference, TagRole::Relation))
@@ -332,33 +314,3 @@ void CDrawingAudit::ReplaceClashingVirtualRelations()
 }
 
 }  // namespace vx
-
-namespace vxfn {
-
-int vxaudit()
-{
-    CFxFunctionServices* services = ActiveFunctionServices();
-    if (!services)
-        return RTERROR;
-    services->releaseChain(services->getArguments());
-    OdDbDatabase* database = CurrentDatabase();
-    if (!database) {
-        services->returnNil();
-        return RTERROR;
-    }
-    try {
-        vx::CDrawingAudit(*database).Run();
-    } catch (const OdError& error) {
-        PrintText(u'\n' + error.description() + u'\n');
-        services->returnNil();
-        return RTERROR;
-    } catch (const std::exception& error) {
-        PrintText(u'\n' + QString::fromLocal8Bit(error.what()) + u'\n');
-        services->returnNil();
-        return RTERROR;
-    }
-    services->returnNothing();
-    return RTNORM;
-}
-
-}  // namespace vxfn

@@ -2,6 +2,7 @@
 #include "src/audit/FindingSubject.h"
 #include "src/audit/RuleDrawing.h"
 #include "src/audit/Rules.h"
+#include "src/model/BlockNameClasses.h"
 #include "src/model/DrawingNames.h"
 
 void CCRegraSemRel::Check()
@@ -9,10 +10,8 @@ void CCRegraSemRel::Check()
     OdDbDatabase* database = RuleDatabase();
     if (!database)
         return;
-    const QStringList terminalsAndControls{vx::block::kTerminalDefinition, vx::block::kTerminalSymbol,
-                                           vx::block::kControl};
     ForEachModelSpaceReference(
-        *database, [&](const QString& name) { return !BeginsWithAny(name, terminalsAndControls); },
+        *database, vx::IsComponentBlockName,
         [&](const OdDbBlockReferencePtr& reference) {
             if (!reference->hasXData(vx::app::kVx))
                 return;

@@ -29,15 +29,6 @@ void ForEachModelSpaceReference(OdDbDatabase& database, const std::function<bool
     }
 }
 
-bool BeginsWithAny(const QString& name, const QStringList& prefixes)
-{
-    for (const QString& prefix : prefixes) {
-        if (vx::HasBlockPrefix(name, prefix))
-            return true;
-    }
-    return false;
-}
-
 QString RelationText(const OdDbBlockReference& reference)
 {
     const auto relation = vx::FindRoleAttribute(reference, vx::TagRole::Relation);

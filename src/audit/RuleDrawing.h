@@ -22,9 +22,6 @@ OdDbDatabase* RuleDatabase();
 void ForEachModelSpaceReference(OdDbDatabase& database, const std::function<bool(const QString&)>& selectDefinition,
                                 const std::function<void(const OdDbBlockReferencePtr&)>& visit);
 
-// True when the name begins with one of the prefixes (case significant).
-bool BeginsWithAny(const QString& name, const QStringList& prefixes);
-
 // Text of the Relation attribute; empty when there is none.
 QString RelationText(const OdDbBlockReference& reference);
 

@@ -1,7 +1,6 @@
 #include "src/db/ConnectionAssistant.h"
 
 #include "platform/ado/LocalDbApi.h"
-#include "platform/host/FxMainWindow.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/Files.h"
 #include "src/db/ConnectionSpec.h"
@@ -9,7 +8,6 @@
 #include "src/db/DlgAssistenteConexao.h"
 #include "src/db/LocalDbBootstrap.h"
 #include "src/module/Convention.h"
-#include "src/module/Handlers.h"
 #include "src/module/Log.h"
 #include "src/settings/Messages.h"
 #include "src/settings/Settings.h"
@@ -53,16 +51,6 @@ bool save(const ConnectionChoice& choice)
         && stored.user == choice.user && stored.password == choice.password;
 }
 
-
-void notifyConnection(bool working)
-{
-    if (CFxMainWindow* window = GetFxMainWindow()) {
-        if (working)
-            window->DatabaseConnectionSet();
-        else
-            window->DatabaseConnectionFailed();
-    }
-}
 
 // One installer step of the bootstrap, with its progress marks.
 void install(CIProgress& progress, const QString& parameters, int launched, int ended, int cannotLaunch)
@@ -148,46 +136,3 @@ bool BootstrapLocalDb()
     progress.Close();
     return attached;
 }
-
-namespace vxfn {
-
-int vxAssistenteConexao()
-{
-    HandlerArguments arguments;   // takes none; a chain given anyway is released
-    try {
-        FxModuleWork work;
-        if (!BootstrapLocalDb())
-            win::MessageBox(UtilMessage(65), UtilMessage(14), win::MB_OK);
-        CDBConnection::Instance().Close();
-        CDBConnection::Instance().Connect();
-        notifyConnection(RunConnectionDialog(false));
-    } catch (const std::exception& error) {
-        WriteLog(QStringLiteral("vxAssistenteConexao: ") + QString::fromUtf8(error.what()));
-    } catch (...) {
-        WriteLog(QStringLiteral("vxAssistenteConexao failed"));
-    }
-    if (CFxFunctionServices* services = arguments.services())
-        services->returnNothing();
-    return 1;
-}
-
-int vxEditarConexao()
-{
-    HandlerArguments arguments;
-    try {
-        FxModuleWork work;
-        const bool working = RunConnectionDialog(true);
-        notifyConnection(working);
-        if (working)
-            win::MessageBox(UtilMessage(22), UtilMessage(14), win::MB_OK);
-    } catch (const std::exception& error) {
-        WriteLog(QStringLiteral("vxEditarConexao: ") + QString::fromUtf8(error.what()));
-    } catch (...) {
-        WriteLog(QStringLiteral("vxEditarConexao failed"));
-    }
-    if (CFxFunctionServices* services = arguments.services())
-        services->returnNothing();
-    return 1;
-}
-
-}  // namespace vxfn

@@ -9,7 +9,6 @@
 #include "platform/win/Folders.h"
 #include "src/maintenance/BatchMaintenance.h"
 #include "src/module/Convention.h"
-#include "src/module/Handlers.h"
 #include "src/settings/Messages.h"
 
 #include <QCheckBox>
@@ -201,18 +200,3 @@ void CDlgBlockFixer::browseLog()
     if (!path.isEmpty())
         m_log->setText(path);
 }
-
-namespace vxfn {
-
-int vxBlockFixer()
-{
-    const HandlerArguments arguments;
-    CDlgBlockFixer dialog;
-    if (win::ExecDialog(dialog) == QDialog::Accepted)
-        vx::RunBlockFixer(dialog.job());
-    if (CFxFunctionServices* services = arguments.services())
-        services->returnNothing();
-    return RTNORM;
-}
-
-}  // namespace vxfn

@@ -2,8 +2,6 @@
 
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
-#include "src/module/Convention.h"
-#include "src/module/Handlers.h"
 
 namespace vx {
 
@@ -81,23 +79,3 @@ QString CurrentLayerName(const OdDbDatabase& database)
 }
 
 }  // namespace vx
-
-namespace vxfn {
-
-// (vxchamalayer name): makes the layer visible, editable and current; always nil.
-int vxchamalayer()
-{
-    QString name;
-    const bool hasName = GetStringArg(name);
-    try {
-        if (OdDbDatabase* database = CurrentDatabase(); database && hasName)
-            vx::MakeLayerUsable(*database, name);
-    } catch (const std::exception&) {
-        // The result is nil whatever happened.
-    }
-    if (CFxFunctionServices* services = ActiveFunctionServices())
-        services->returnNil();
-    return RTNORM;
-}
-
-}  // namespace vxfn

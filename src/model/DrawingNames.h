@@ -59,6 +59,9 @@ inline const QString kCables = QStringLiteral("VX_CABOS");
 inline const QString kManualWireConnections = QStringLiteral("VX_WIRE_CON");
 }  // namespace dictionary
 
+// The layer every drawing has; no page lies on it.
+inline const QString kLayerZero = QStringLiteral("0");
+
 // Separator inside identity texts: catalogue key, U+000C, standard key.
 inline constexpr char16_t kKeySeparator = u'\f';
 

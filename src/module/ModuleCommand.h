@@ -4,7 +4,6 @@
 // another module function; that call belongs to the same command). Notices
 // that must reach the user once per command (the project database cannot be
 // reached, a database error) count against the current command.
-#include "platform/host/FxFunctionServices.h"
 
 class ModuleCommand {
 public:
@@ -17,11 +16,3 @@ public:
 // Changes with every outermost command; 0 while no command runs (a handler
 // called directly, as tests do): then every notice stands on its own.
 unsigned CurrentCommand();
-
-// The handler as the host calls it: one command around it.
-template <FunctionHandler Handler>
-int AsCommand()
-{
-    const ModuleCommand command;
-    return Handler();
-}

@@ -4,14 +4,9 @@
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
 #include "src/maintenance/LayerCommands.h"
+#include "src/model/DrawingNames.h"
 
 namespace vx {
-
-namespace {
-
-const QString kLayerZero = QStringLiteral("0");
-
-}  // namespace
 
 bool SetCurrentPage(OdDbDatabase& database, const QString& layer)
 {

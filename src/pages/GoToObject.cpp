@@ -8,6 +8,7 @@
 #include "platform/oda/OdDbLayerTableRecord.h"
 #include "src/maintenance/LayerCommands.h"
 #include "src/model/DrawingAccess.h"
+#include "src/model/DrawingNames.h"
 #include "src/module/Convention.h"
 #include "src/pages/CurrentPage.h"
 
@@ -15,8 +16,6 @@
 namespace vx {
 
 namespace {
-
-const QString kLayerZero = QStringLiteral("0");
 
 // Adds the entity's points as placement puts them (identity for model space).
 bool addExtents(const OdDbEntity& entity, const OdGePlacement& placement, OdGeExtents3d& extents);

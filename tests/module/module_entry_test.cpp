@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/HostKernel.h"
+#include "src/entry/EntryPoint.h"
 #include "src/module/Convention.h"
-#include "src/module/EntryPoint.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/win/Process.h"
 #include "platform/win/ShellExecute.h"
-#include "src/module/ServicePack.h"
+#include "src/entry/ServicePack.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 namespace lisp {
 namespace {
 
-constexpr int kMaxNesting = 10000;
-
 QString escaped(const QString& text)
 {
     QString out = QStringLiteral("\"");

@@ -7,8 +7,6 @@
 namespace lisp {
 namespace {
 
-constexpr int kMaxNesting = 10000;
-
 bool isDelimiter(QChar c)
 {
     return c.isSpace() || c == u'(' || c == u')' || c == u'\'' || c == u'"' || c == u';';

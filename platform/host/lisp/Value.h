@@ -57,6 +57,9 @@ double numberValue(const Value& v);
 
 Value listFrom(const Args& items, Value tail = nullptr);
 Args toVector(const Value& list);  // the proper elements; a dotted tail is dropped
+// The deepest list the reader reads and the printer prints in full; keeps the stack bounded.
+inline constexpr int kMaxNesting = 10000;
+
 bool equalValues(const Value& a, const Value& b, double fuzz = 0.0);
 bool eqValues(const Value& a, const Value& b);
 

@@ -131,6 +131,112 @@ TEST(PolylineWidth, IsDrawnInDrawingUnitsScaledByTheReference)
     EXPECT_NE(picture.elements().find("stroke-width=\"2\""), std::string::npos) << picture.elements();
 }
 
+struct SplineEdgeCase {
+    const char* name;
+    int degree;
+    std::vector<double> knots;
+    std::vector<Point2d> controls;
+    std::vector<double> weights;   // none: not rational
+    std::vector<Point2d> onCurve;   // points the curve passes through
+};
+
+class HatchSplineEdges : public ::testing::TestWithParam<SplineEdgeCase> {};
+
+// A solid hatch bounded by the spline and a line back to its start.
+TEST_P(HatchSplineEdges, FollowTheCurveNotItsControlPoints)
+{
+    const SplineEdgeCase& c = GetParam();
+    QByteArray edge = " 72\n4\n 94\n" + QByteArray::number(c.degree) + "\n 73\n" + QByteArray(c.weights.empty() ? "0" : "1")
+                      + "\n 74\n0\n 95\n" + QByteArray::number(int(c.knots.size())) + "\n 96\n"
+                      + QByteArray::number(int(c.controls.size())) + "\n";
+    for (const double knot : c.knots)
+        edge += " 40\n" + QByteArray::number(knot, 'g', 17) + "\n";
+    for (size_t i = 0; i < c.controls.size(); ++i) {
+        edge += " 10\n" + QByteArray::number(c.controls[i].x) + "\n 20\n" + QByteArray::number(c.controls[i].y) + "\n";
+        if (!c.weights.empty())
+            edge += " 42\n" + QByteArray::number(c.weights[i], 'g', 17) + "\n";
+    }
+    const Point2d first = c.controls.front(), last = c.controls.back();
+    edge += " 72\n1\n 10\n" + QByteArray::number(last.x) + "\n 20\n" + QByteArray::number(last.y) + "\n 11\n"
+            + QByteArray::number(first.x) + "\n 21\n" + QByteArray::number(first.y) + "\n";
+    const QByteArray hatch = "  0\nHATCH\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n 92\n1\n 93\n2\n"
+                             + edge + " 97\n0\n 75\n0\n 76\n1\n 98\n0\n";
+    const render::Picture picture = renderText(drawing(kNoLayers, {}, hatch));
+    EXPECT_TRUE(picture.notDrawn.empty());
+    const std::vector<Point2d> drawn = allPoints(picture);
+    ASSERT_FALSE(drawn.empty()) << picture.elements();
+    for (const Point2d& expected : c.onCurve) {
+        double closest = 1e9;
+        for (const Point2d& p : drawn)
+            closest = std::min(closest, std::hypot(p.x - expected.x, p.y - expected.y));
+        EXPECT_LT(closest, 1e-6) << c.name << ": (" << expected.x << ", " << expected.y << ")\n" << picture.elements();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Splines, HatchSplineEdges,
+    ::testing::Values(
+        SplineEdgeCase{"a parabola", 2, {0, 0, 0, 1, 1, 1}, {{0, 0}, {1, 2}, {2, 0}}, {}, {{0, 0}, {0.5, 0.75}, {1, 1}, {2, 0}}},
+        SplineEdgeCase{"a quarter circle, rational", 2, {0, 0, 0, 1, 1, 1}, {{1, 0}, {1, 1}, {0, 1}},
+                       {1, std::sqrt(0.5), 1}, {{1, 0}, {std::sqrt(0.5), std::sqrt(0.5)}, {0, 1}}},
+        SplineEdgeCase{"two spans meeting between their middle control points", 2, {0, 0, 0, 1, 2, 2, 2},
+                       {{0, 0}, {1, 2}, {3, 2}, {4, 0}}, {}, {{0, 0}, {2, 2}, {4, 0}}}));
+
+struct MeshCase {
+    const char* name;
+    int flags;                 // the polyline's: 64 polyface, 16 polygon mesh
+    int rows, columns;         // 71, 72
+    QByteArray vertices;       // VERTEX entities
+    std::vector<std::vector<Point2d>> expected;   // the pieces drawn
+};
+
+class PolylineMeshes : public ::testing::TestWithParam<MeshCase> {};
+
+TEST_P(PolylineMeshes, DrawTheEdgesTheyShow)
+{
+    const MeshCase& c = GetParam();
+    const QByteArray polyline = "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n 30\n0\n 70\n" + QByteArray::number(c.flags)
+                                + "\n 71\n" + QByteArray::number(c.rows) + "\n 72\n" + QByteArray::number(c.columns) + "\n"
+                                + c.vertices + "  0\nSEQEND\n  8\n0\n";
+    const render::Picture picture = renderText(drawing(kNoLayers, {}, polyline));
+    EXPECT_TRUE(picture.notDrawn.empty());
+    std::vector<std::vector<Point2d>> pieces;
+    for (const DrawnPath& path : drawnPaths(picture))
+        pieces.insert(pieces.end(), path.pieces.begin(), path.pieces.end());
+    ASSERT_EQ(pieces.size(), c.expected.size()) << c.name << "\n" << picture.elements();
+    for (size_t i = 0; i < pieces.size(); ++i)
+        expectNear(pieces[i], c.expected[i]);
+}
+
+QByteArray meshVertex(double x, double y, int flags, std::vector<int> face = {})
+{
+    QByteArray vertex = "  0\nVERTEX\n  8\n0\n 10\n" + QByteArray::number(x) + "\n 20\n" + QByteArray::number(y) + "\n 30\n0\n 70\n"
+                        + QByteArray::number(flags) + "\n";
+    for (size_t i = 0; i < face.size(); ++i)
+        vertex += " " + QByteArray::number(71 + int(i)) + "\n" + QByteArray::number(face[i]) + "\n";
+    return vertex;
+}
+
+const QByteArray kSquareCorners =
+    meshVertex(0, 0, 192) + meshVertex(1, 0, 192) + meshVertex(1, 1, 192) + meshVertex(0, 1, 192);
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, PolylineMeshes,
+    ::testing::Values(
+        MeshCase{"polyface: two triangles, the diagonal they share hidden", 64, 4, 2,
+                 kSquareCorners + meshVertex(0, 0, 128, {1, 2, -3}) + meshVertex(0, 0, 128, {3, 4, -1}),
+                 {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}}},
+        MeshCase{"polyface: a quadrilateral face", 64, 4, 1, kSquareCorners + meshVertex(0, 0, 128, {1, 2, 3, 4}),
+                 {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}}},
+        MeshCase{"polygon mesh of 2 by 3, open", 16, 2, 3,
+                 meshVertex(0, 0, 64) + meshVertex(1, 0, 64) + meshVertex(2, 0, 64) + meshVertex(0, 1, 64)
+                     + meshVertex(1, 1, 64) + meshVertex(2, 1, 64),
+                 {{{0, 0}, {1, 0}, {2, 0}}, {{0, 1}, {1, 1}, {2, 1}},
+                  {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}, {{2, 0}, {2, 1}}}},
+        MeshCase{"polygon mesh of 2 by 2, closed both ways", 16 | 1 | 32, 2, 2,
+                 meshVertex(0, 0, 64) + meshVertex(1, 0, 64) + meshVertex(0, 1, 64) + meshVertex(1, 1, 64),
+                 {{{0, 0}, {1, 0}, {0, 0}}, {{0, 1}, {1, 1}, {0, 1}}, {{0, 0}, {0, 1}, {0, 0}}, {{1, 0}, {1, 1}, {1, 0}}}}));
+
 struct ColorCase {
     const char* name;
     QByteArray layers;
@@ -169,6 +275,85 @@ INSTANTIATE_TEST_SUITE_P(
         ColorCase{"by block through two references", kRedLayer,
                   block("IN", line(0, 0, 1, 1, " 62\n0\n")) + block("OUT", reference("IN", " 62\n0\n")),
                   reference("OUT", " 62\n4\n"), "#00ffff"}));
+
+struct WeightCase {
+    const char* name;
+    QByteArray layers;
+    QByteArray entities;
+    std::vector<double> pixels;   // each line's width on the picture
+};
+
+class LineWeights : public ::testing::TestWithParam<WeightCase> {};
+
+// Lines 100 units long on a picture 1000 pixels wide: 96 pixels to the inch.
+TEST_P(LineWeights, DrawEachLineAtItsWidthOnThePicture)
+{
+    const WeightCase& c = GetParam();
+    render::RenderOptions options;
+    options.pixelSize = 1000;
+    const render::Picture picture = renderText(drawing(c.layers, {}, c.entities), options);
+    const std::vector<DrawnPath> paths = drawnPaths(picture);
+    ASSERT_EQ(paths.size(), c.pixels.size()) << picture.styles;
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_NEAR(paths[i].strokeWidth / picture.unitsPerPixel, c.pixels[i], 1e-6) << c.name << ", line " << i;
+}
+
+const QByteArray kThickLayer = layer("THICK", 7) + "370\n50\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Weights, LineWeights,
+    ::testing::Values(
+        WeightCase{"its own weight", {}, line(0, 0, 100, 0, "370\n100\n"), {100 / 25.4 * 96 / 100}},
+        WeightCase{"thin weights show at a pixel", {}, line(0, 0, 100, 0, "370\n13\n"), {1}},
+        WeightCase{"by layer", kThickLayer, line(0, 0, 100, 0, "  8\nTHICK\n370\n-1\n"), {50 / 25.4 * 96 / 100}},
+        WeightCase{"lines of one colour and two weights keep theirs", {},
+                   line(0, 0, 100, 0, "370\n100\n") + line(0, 10, 100, 10, "370\n50\n")
+                       + line(0, 20, 100, 20, "370\n100\n"),
+                   {100 / 25.4 * 96 / 100, 50 / 25.4 * 96 / 100, 100 / 25.4 * 96 / 100}}));
+
+struct DashCase {
+    const char* name;
+    QByteArray layers;
+    QByteArray blocks;
+    QByteArray entities;
+    QByteArray header;
+    std::string expected;   // the line's stroke-dasharray; empty for a continuous line
+};
+
+class LineTypes : public ::testing::TestWithParam<DashCase> {};
+
+TEST_P(LineTypes, DrawTheirDashesAtTheScaleTheLineIsDrawnAt)
+{
+    const DashCase& c = GetParam();
+    const QByteArray linetypes = linetype("CONTINUOUS", {}) + linetype("DASHED", {0.5, -0.25})
+                                 + linetype("DASHDOT", {-0.25, 0, -0.25, 0.5});
+    const render::Picture picture = renderText(drawing(c.layers, c.blocks, c.entities, linetypes, c.header));
+    const std::string elements = picture.elements();
+    ASSERT_EQ(drawnPaths(picture).size(), 1u) << elements;
+    const std::string attribute = "stroke-dasharray=\"";
+    const size_t at = elements.find(attribute);
+    const std::string dashes =
+        at == std::string::npos ? std::string() : elements.substr(at + attribute.size(), elements.find('"', at + attribute.size()) - at - attribute.size());
+    EXPECT_EQ(dashes, c.expected) << c.name << "\n" << elements;
+}
+
+const QByteArray kDashedLayer = layer("DASHES", 7) + "  6\nDASHED\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Dashes, LineTypes,
+    ::testing::Values(
+        DashCase{"its own line type", {}, {}, line(0, 0, 10, 0, "  6\nDASHED\n"), {}, "0.5 0.25"},
+        DashCase{"its layer's", kDashedLayer, {}, line(0, 0, 10, 0, "  8\nDASHES\n"), {}, "0.5 0.25"},
+        DashCase{"a continuous one has none", kDashedLayer, {}, line(0, 0, 10, 0, "  8\nDASHES\n  6\nCONTINUOUS\n"),
+                 {}, ""},
+        DashCase{"a pattern beginning with a gap, with a dot", {}, {}, line(0, 0, 10, 0, "  6\nDASHDOT\n"), {},
+                 "0 0.25 0 0.25 0.5 0"},
+        DashCase{"scaled by the drawing, the entity and the reference", {},
+                 block("B", line(0, 0, 10, 0, "  6\nDASHED\n 48\n2\n")), reference("B", " 41\n3\n 42\n3\n"),
+                 "  9\n$LTSCALE\n 40\n10\n", "30 15"},
+        DashCase{"by block takes the reference's", {}, block("B", line(0, 0, 10, 0, "  6\nBYBLOCK\n")),
+                 reference("B", "  6\nDASHED\n"), {}, "0.5 0.25"},
+        DashCase{"by block outside blocks is continuous", {}, {}, line(0, 0, 10, 0, "  6\nBYBLOCK\n"), {}, ""}));
 
 TEST(AciTable, HasTheFixedColoursAndTheHueSteps)
 {

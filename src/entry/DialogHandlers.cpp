@@ -1,4 +1,5 @@
-// The dialogs, message box and shell open that the add-in's scripts call.
+// VX_FileDialog, VX_BrowserDialog, VX_msgbox and VX_abrirarquivo: the dialogs,
+// message box and shell open that the add-in's scripts call.
 #include "platform/win/Dialogs.h"
 #include "platform/win/UsablePath.h"
 #include "platform/win/ShellExecute.h"

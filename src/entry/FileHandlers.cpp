@@ -1,5 +1,6 @@
-// The file-system functions the add-in's scripts call: find files by mask, list
-// sub-folders, create and remove folders, delete and move files.
+// util_findfile_mask, util_find_dir, util_mkdir, util_rmdir, util_unlink and
+// util_rename: find files by mask, list sub-folders, create and remove folders,
+// delete and move files.
 #include <QDir>
 
 #include "platform/win/CodePage.h"

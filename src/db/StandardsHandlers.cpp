@@ -1,4 +1,4 @@
-// The callable configuraNormas: the standards dialog over BDNORMAS. It shows the
+// configuraNormas: the standards dialog over BDNORMAS. It shows the
 // drawing standards and lets the user add, rename and delete them; OK writes the
 // changes through the table's own operations (new keys are max + 1), Cancel
 // writes nothing. Result: T after OK, nil after Cancel or when the table cannot

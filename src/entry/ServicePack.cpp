@@ -1,4 +1,4 @@
-#include "src/module/ServicePack.h"
+#include "src/entry/ServicePack.h"
 
 #include "platform/win/Files.h"
 #include "platform/win/Process.h"

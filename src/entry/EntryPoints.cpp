@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "platform/win/Folders.h"
-#include "src/module/RADirOrirApp.h"
+#include "src/entry/RADirOrirApp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The callable AlteraIdioma: switches the interface language of the host and
+// AlteraIdioma: switches the interface language of the host and
 // of the product, and the language of the symbol library.
 #include "platform/win/Dialogs.h"
 #include "src/db/Catalogue.h"

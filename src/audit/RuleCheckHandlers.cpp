@@ -1,4 +1,4 @@
-// vxBuild: the rule check run over the project drawing.
+// vxBuild: the rule check of the project drawing.
 #include "src/audit/CCVerificador.h"
 #include "src/db/DBConnection.h"
 #include "src/module/Convention.h"

@@ -1,4 +1,4 @@
-#include "src/module/EntryPoint.h"
+#include "src/entry/EntryPoint.h"
 
 #include "platform/host/FxSystemServices.h"
 #include "src/db/DBConnection.h"

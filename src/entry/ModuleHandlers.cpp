@@ -1,4 +1,4 @@
-// The two callable functions that belong to the module frame itself.
+// carregaMenu and KYAbout: the two callable functions that belong to the module itself.
 #include "src/module/Handlers.h"
 
 namespace vxfn {

@@ -1,6 +1,6 @@
-// Drawing inspections and opening for the add-in's scripts: the numbered
-// attribute nearest a point, opening a project page chosen in a file dialog,
-// and the model-space entities still held open elsewhere.
+// UTIL_LOCALIZA_SEQUENCIAL, KYOpenFile and EntidadesAbertas: the numbered
+// attribute nearest a point, opening a project page chosen in a file dialog, and
+// the model-space entities still held open elsewhere.
 #include <QtMath>
 #include <limits>
 #include <optional>

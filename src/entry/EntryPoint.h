@@ -8,7 +8,7 @@
 #include "platform/host/FxDocument.h"
 #include "platform/host/FxFunctionServices.h"
 #include "platform/oda/OdRxModule.h"
-#include "src/module/OdStaticRxObject.h"
+#include "src/entry/OdStaticRxObject.h"
 
 // Names compare exactly (case matters); registering a name again replaces its handler.
 using FunctionMap = QHash<QString, FunctionHandler>;

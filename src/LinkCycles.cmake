@@ -1,0 +1,95 @@
+# Cycles among the libraries' links, and what each folder of src/ may include.
+# The module's folders layer one way (see CONTRIBUTING.md); a library that links
+# one above it closes a circle, which static linking hides until the order of the
+# libraries happens to change.
+
+# vx_find_link_cycle(<out> <node>...): <out> becomes one cycle among the nodes,
+# written "a -> b -> a", or empty when there is none. What <node> links is the
+# list in the variable VX_LINKS_<node>; names that are not nodes are left out.
+function(vx_find_link_cycle out)
+  set_property(GLOBAL PROPERTY vx_links_walked "")
+  set_property(GLOBAL PROPERTY vx_links_cycle "")
+  foreach(node IN LISTS ARGN)
+    _vx_walk_links(${node} "" "${ARGN}")
+  endforeach()
+  get_property(cycle GLOBAL PROPERTY vx_links_cycle)
+  set(${out} "${cycle}" PARENT_SCOPE)
+endfunction()
+
+# Depth first from <node>; <path> holds the nodes on the way to it.
+function(_vx_walk_links node path nodes)
+  get_property(cycle GLOBAL PROPERTY vx_links_cycle)
+  get_property(walked GLOBAL PROPERTY vx_links_walked)
+  if(NOT cycle STREQUAL "" OR node IN_LIST walked)
+    return()
+  endif()
+  list(FIND path ${node} at)
+  if(at GREATER -1)
+    list(SUBLIST path ${at} -1 loop)
+    list(APPEND loop ${node})
+    list(JOIN loop " -> " text)
+    set_property(GLOBAL PROPERTY vx_links_cycle "${text}")
+    return()
+  endif()
+  list(APPEND path ${node})
+  foreach(next IN LISTS VX_LINKS_${node})
+    if(next IN_LIST nodes)
+      _vx_walk_links(${next} "${path}" "${nodes}")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY vx_links_walked ${node})
+endfunction()
+
+# vx_check_link_cycles(<target>...): stops the configuration when the libraries
+# that the targets link, directly or through others, link in a circle.
+function(vx_check_link_cycles)
+  set(nodes "")
+  set(pending ${ARGN})
+  while(pending)
+    list(POP_FRONT pending target)
+    if(target IN_LIST nodes)
+      continue()
+    endif()
+    list(APPEND nodes ${target})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    set(VX_LINKS_${target} "")
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(TARGET ${link})
+        get_target_property(imported ${link} IMPORTED)
+        if(NOT imported)
+          list(APPEND VX_LINKS_${target} ${link})
+          list(APPEND pending ${link})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  vx_find_link_cycle(cycle ${nodes})
+  if(NOT cycle STREQUAL "")
+    message(FATAL_ERROR "Libraries link in a circle: ${cycle}. Move the piece that links upwards "
+                        "to the layer it belongs to (CONTRIBUTING.md).")
+  endif()
+endfunction()
+
+# vx_write_folder_layers(<file> <folder>...): writes to <file>, for each folder of
+# src/ (library vxmod_<folder>), VX_USES_<folder>: the folders whose libraries it
+# links, directly or through others. The test module_includes_follow_links reads it.
+function(vx_write_folder_layers file)
+  set(text "set(VX_FOLDERS ${ARGN})\n")
+  foreach(folder IN LISTS ARGN)
+    set(reached "")
+    set(pending vxmod_${folder})
+    while(pending)
+      list(POP_FRONT pending target)
+      get_target_property(links ${target} LINK_LIBRARIES)
+      foreach(link IN LISTS links)
+        if(link MATCHES "^vxmod_(.+)$" AND NOT CMAKE_MATCH_1 IN_LIST reached)
+          list(APPEND reached ${CMAKE_MATCH_1})
+          list(APPEND pending ${link})
+        endif()
+      endforeach()
+    endwhile()
+    string(APPEND text "set(VX_USES_${folder} ${reached})\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()
