@@ -9,7 +9,6 @@ template <> struct OdDxfFieldsOf<OdDbAttributeFields> {
         F::integer(70, &OdDbAttributeFields::flags),
         F::integer(73, &OdDbAttributeFields::fieldLength, OdDxfWrite::kUnlessDefault)}};
 };
-using Fields = OdDxfFieldsOf<OdDbAttributeFields>;
 
 bool OdDbAttributeFields::dxfIn(const OdDxfTag& dxfTag, OdDxfIn& in, int& verticalMode)
 {
@@ -21,7 +20,7 @@ bool OdDbAttributeFields::dxfIn(const OdDxfTag& dxfTag, OdDxfIn& in, int& vertic
             lockPosition = int(in.integer(dxfTag));
         return true;
     }
-    return odDxfInField<Fields::kAttribute>(*this, dxfTag, in);
+    return odDxfInField<OdDxfFieldsOf<OdDbAttributeFields>::kAttribute>(*this, dxfTag, in);
 }
 
 void OdDbAttributeFields::dxfOut(OdDxfOut& out, const char* subclass, int verticalMode, const QString* prompt) const
@@ -31,7 +30,7 @@ void OdDbAttributeFields::dxfOut(OdDxfOut& out, const char* subclass, int vertic
         out.integer(280, 0);
     if (prompt)
         out.text(3, *prompt);
-    odDxfOutFields<Fields::kAttribute>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbAttributeFields>::kAttribute>(*this, out);
     if (verticalMode)
         out.integer(74, verticalMode);
     if (out.version() >= 1024 && lockPosition)

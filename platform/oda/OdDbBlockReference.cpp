@@ -21,7 +21,6 @@ template <> struct OdDxfFieldsOf<OdDbBlockReference> {
         F::real(45, &OdDbBlockReference::m_rowSpacing).onlyIf(isMultiple),
         F::normal(210, &OdDbBlockReference::m_normal)}};
 };
-using Fields = OdDxfFieldsOf<OdDbBlockReference>;
 
 OdDbBlockReference::OdDbBlockReference(const OdDbBlockReference& other)
     : OdDbEntity(other), m_block(other.m_block), m_blockName(other.m_blockName), m_position(other.m_position),
@@ -136,20 +135,20 @@ bool OdDbBlockReference::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
     if (tag.code == 66)
         return true;   // "attributes follow" is recomputed on writing
-    return odDxfInField<Fields::kReference>(*this, tag, in);
+    return odDxfInField<OdDxfFieldsOf<OdDbBlockReference>::kReference>(*this, tag, in);
 }
 
 void OdDbBlockReference::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    out.subclass(Fields::isMultiple(*this) ? "AcDbMInsertBlock" : "AcDbBlockReference");
+    out.subclass(OdDxfFieldsOf<OdDbBlockReference>::isMultiple(*this) ? "AcDbMInsertBlock" : "AcDbBlockReference");
     if (!attributeIds().empty())
         out.integer(66, 1);
     QString name = m_blockName;
     if (m_block && m_block->object)
         name = static_cast<OdDbBlockTableRecord*>(m_block->object)->getName();
     out.text(2, name);
-    odDxfOutFields<Fields::kReference>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbBlockReference>::kReference>(*this, out);
     out.raw(extraTags());
 }
 

@@ -13,7 +13,6 @@ template <> struct OdDxfFieldsOf<OdDbBlockTableRecord> {
         F::integer(280, &OdDbBlockTableRecord::m_explodable, OdDxfWrite::kAlways, 0, 1021),
         F::integer(281, &OdDbBlockTableRecord::m_scalable, OdDxfWrite::kAlways, 0, 1021)}};
 };
-using Fields = OdDxfFieldsOf<OdDbBlockTableRecord>;
 
 bool OdDbBlockTableRecord::isModelSpace() const { return getName().compare(modelSpaceName(), Qt::CaseInsensitive) == 0; }
 bool OdDbBlockTableRecord::isPaperSpace() const { return getName().startsWith(paperSpaceName(), Qt::CaseInsensitive); }
@@ -89,7 +88,7 @@ bool OdDbBlockTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
         m_layout = in.reference(tag);
         return true;
     }
-    return odDxfInField<Fields::kBlockRecord>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField<OdDxfFieldsOf<OdDbBlockTableRecord>::kBlockRecord>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbBlockTableRecord::dxfOutFields(OdDxfOut& out) const
@@ -98,7 +97,7 @@ void OdDbBlockTableRecord::dxfOutFields(OdDxfOut& out) const
     out.subclass("AcDbBlockTableRecord");
     out.text(2, getName());
     out.handle(340, m_layout && m_layout->object && !m_layout->object->isErased() ? m_layout : nullptr);
-    odDxfOutFields<Fields::kBlockRecord>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbBlockTableRecord>::kBlockRecord>(*this, out);
     out.raw(extraTags());
 }
 

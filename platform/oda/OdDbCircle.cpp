@@ -10,7 +10,6 @@ template <> struct OdDxfFieldsOf<OdDbCircle> {
         F::real(40, &OdDbCircle::m_radius),
         F::normal(210, &OdDbCircle::m_normal)}};
 };
-using Fields = OdDxfFieldsOf<OdDbCircle>;
 
 void OdDbCircle::setCenter(const OdGePoint3d& p) { assertWriteEnabled(); m_center = p; }
 void OdDbCircle::setRadius(double radius) { assertWriteEnabled(); m_radius = radius; }
@@ -43,11 +42,11 @@ bool OdDbCircle::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbCircle::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kCircle>(*this, tag, in); }
+bool OdDbCircle::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<OdDxfFieldsOf<OdDbCircle>::kCircle>(*this, tag, in); }
 
 void OdDbCircle::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    odDxfOutFields<Fields::kCircle>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbCircle>::kCircle>(*this, out);
     out.raw(extraTags());
 }

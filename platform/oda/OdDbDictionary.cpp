@@ -10,7 +10,6 @@ template <> struct OdDxfFieldsOf<OdDbDictionary> {
         F::flag(280, &OdDbDictionary::m_hardOwner, OdDxfWrite::kUnlessDefault),
         F::integer(281, &OdDbDictionary::m_mergeStyle)}};
 };
-using Fields = OdDxfFieldsOf<OdDbDictionary>;
 
 OdDbObjectId OdDbDictionary::getAt(const QString& name) const
 {
@@ -91,12 +90,12 @@ bool OdDbDictionary::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
         m_pendingName.clear();
         return true;
     }
-    return odDxfInField<Fields::kDictionary>(*this, tag, in);
+    return odDxfInField<OdDxfFieldsOf<OdDbDictionary>::kDictionary>(*this, tag, in);
 }
 
 void OdDbDictionary::dxfOutFields(OdDxfOut& out) const
 {
-    odDxfOutFields<Fields::kDictionary>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbDictionary>::kDictionary>(*this, out);
     for (const auto& entry : m_entries) {
         if (!entry.id.isValid() || entry.id.isErased())
             continue;   // a dangling entry is not written

@@ -12,7 +12,6 @@ template <> struct OdDxfFieldsOf<OdDbEllipse> {
         F::real(41, &OdDbEllipse::m_start),
         F::real(42, &OdDbEllipse::m_end)}};
 };
-using Fields = OdDxfFieldsOf<OdDbEllipse>;
 
 void OdDbEllipse::set(const OdGePoint3d& center, const OdGeVector3d& majorAxis, double radiusRatio, double startAngle, double endAngle)
 {
@@ -69,11 +68,11 @@ bool OdDbEllipse::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbEllipse::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kEllipse>(*this, tag, in); }
+bool OdDbEllipse::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<OdDxfFieldsOf<OdDbEllipse>::kEllipse>(*this, tag, in); }
 
 void OdDbEllipse::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    odDxfOutFields<Fields::kEllipse>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbEllipse>::kEllipse>(*this, out);
     out.raw(extraTags());
 }

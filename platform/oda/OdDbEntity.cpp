@@ -20,7 +20,6 @@ template <> struct OdDxfFieldsOf<OdDbEntity> {
         F::real(48, &OdDbEntity::m_linetypeScale, OdDxfWrite::kUnlessDefault, 1),
         F::flag(60, &OdDbEntity::m_invisible, OdDxfWrite::kUnlessDefault)}};
 };
-using Fields = OdDxfFieldsOf<OdDbEntity>;
 
 void OdDbEntity::setLayer(const QString& name) { assertWriteEnabled(); m_layer = name; }
 void OdDbEntity::setColorIndex(int color) { assertWriteEnabled(); m_color = color; }
@@ -75,13 +74,13 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity& other)
     m_invisible = other.m_invisible;
 }
 
-bool OdDbEntity::dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kEntity>(*this, tag, in); }
+bool OdDbEntity::dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<OdDxfFieldsOf<OdDbEntity>::kEntity>(*this, tag, in); }
 
 bool OdDbEntity::dxfInTag(const OdDxfTag&, OdDxfIn&) { return false; }
 
 void OdDbEntity::dxfOutFields(OdDxfOut& out) const
 {
-    odDxfOutFields<Fields::kEntity>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbEntity>::kEntity>(*this, out);
     out.raw(m_commonExtra);
 }
 

@@ -12,7 +12,6 @@ template <> struct OdDxfFieldsOf<OdDbLayerTableRecord> {
         F::flag(290, &OdDbLayerTableRecord::m_plottable, OdDxfWrite::kUnlessDefault, true, 1012),
         F::integer(370, &OdDbLayerTableRecord::m_lineWeight, OdDxfWrite::kAlways, 0, 1012)}};
 };
-using Fields = OdDxfFieldsOf<OdDbLayerTableRecord>;
 
 void OdDbLayerTableRecord::setIsOff(bool off) { assertWriteEnabled(); m_off = off; }
 void OdDbLayerTableRecord::setIsFrozen(bool frozen) { setFlags(frozen ? flags() | 1 : flags() & ~1); }
@@ -30,7 +29,7 @@ bool OdDbLayerTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
         m_color = color == 0 ? 7 : std::abs(color);
         return true;
     }
-    return odDxfInField<Fields::kLayer>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField<OdDxfFieldsOf<OdDbLayerTableRecord>::kLayer>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbLayerTableRecord::dxfOutFields(OdDxfOut& out) const
@@ -40,6 +39,6 @@ void OdDbLayerTableRecord::dxfOutFields(OdDxfOut& out) const
     out.layerName(2, getName());
     out.integer(70, flags());
     out.integer(62, m_off ? -m_color : m_color);
-    odDxfOutFields<Fields::kLayer>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbLayerTableRecord>::kLayer>(*this, out);
     out.raw(extraTags());
 }

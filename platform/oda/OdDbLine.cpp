@@ -9,7 +9,6 @@ template <> struct OdDxfFieldsOf<OdDbLine> {
         F::point(11, &OdDbLine::m_end),
         F::normal(210, &OdDbLine::m_normal)}};
 };
-using Fields = OdDxfFieldsOf<OdDbLine>;
 
 void OdDbLine::setStartPoint(const OdGePoint3d& p) { assertWriteEnabled(); m_start = p; }
 void OdDbLine::setEndPoint(const OdGePoint3d& p) { assertWriteEnabled(); m_end = p; }
@@ -36,11 +35,11 @@ bool OdDbLine::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbLine::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kLine>(*this, tag, in); }
+bool OdDbLine::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<OdDxfFieldsOf<OdDbLine>::kLine>(*this, tag, in); }
 
 void OdDbLine::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    odDxfOutFields<Fields::kLine>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbLine>::kLine>(*this, out);
     out.raw(extraTags());
 }

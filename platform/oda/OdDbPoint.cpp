@@ -10,7 +10,6 @@ template <> struct OdDxfFieldsOf<OdDbPoint> {
         // the angle of the X axis for the point's display, kept as the file gives it
         F::real(50, &OdDbPoint::m_angle, OdDxfWrite::kUnlessDefault)}};
 };
-using Fields = OdDxfFieldsOf<OdDbPoint>;
 
 void OdDbPoint::setPosition(const OdGePoint3d& p) { assertWriteEnabled(); m_position = p; }
 
@@ -27,11 +26,11 @@ bool OdDbPoint::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbPoint::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kPoint>(*this, tag, in); }
+bool OdDbPoint::dxfInTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<OdDxfFieldsOf<OdDbPoint>::kPoint>(*this, tag, in); }
 
 void OdDbPoint::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    odDxfOutFields<Fields::kPoint>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbPoint>::kPoint>(*this, out);
     out.raw(extraTags());
 }

@@ -13,7 +13,6 @@ template <> struct OdDxfFieldsOf<OdDbPolyline> {
     static constexpr OdDxfFields kAfterVertices{nullptr, std::array{
         F::normal(210, &OdDbPolyline::m_normal)}};
 };
-using Fields = OdDxfFieldsOf<OdDbPolyline>;
 #include <algorithm>
 
 OdGePoint3d OdDbPolyline::getPointAt(unsigned index) const
@@ -80,7 +79,7 @@ bool OdDbPolyline::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
     case 43: m_constantWidth = in.real(tag); m_hasConstantWidth = true; return true;
     case 10: m_vertices.emplace_back(); m_vertices.back().x = in.real(tag); return true;
     }
-    if (odDxfInField<Fields::kPolyline>(*this, tag, in) || odDxfInField<Fields::kAfterVertices>(*this, tag, in))
+    if (odDxfInField<OdDxfFieldsOf<OdDbPolyline>::kPolyline>(*this, tag, in) || odDxfInField<OdDxfFieldsOf<OdDbPolyline>::kAfterVertices>(*this, tag, in))
         return true;
     if (m_vertices.empty())
         return false;
@@ -97,9 +96,9 @@ bool OdDbPolyline::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 void OdDbPolyline::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
-    out.subclass(Fields::kPolyline.subclass);
+    out.subclass(OdDxfFieldsOf<OdDbPolyline>::kPolyline.subclass);
     out.integer(90, int64_t(m_vertices.size()));
-    odDxfOutFieldValues<Fields::kPolyline>(*this, out);
+    odDxfOutFieldValues<OdDxfFieldsOf<OdDbPolyline>::kPolyline>(*this, out);
     for (const auto& v : m_vertices) {
         out.point2d(10, v.x, v.y);
         if (v.startWidth != 0 || v.endWidth != 0) {
@@ -109,6 +108,6 @@ void OdDbPolyline::dxfOutFields(OdDxfOut& out) const
         if (v.bulge != 0)
             out.real(42, v.bulge);
     }
-    odDxfOutFields<Fields::kAfterVertices>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbPolyline>::kAfterVertices>(*this, out);
     out.raw(extraTags());
 }

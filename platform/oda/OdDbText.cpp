@@ -25,7 +25,6 @@ template <> struct OdDxfFieldsOf<OdDbText> {
     static constexpr OdDxfFields kTextVertical{"AcDbText", std::array{
         F::integer(73, &OdDbText::m_vertical, OdDxfWrite::kUnlessDefault)}};
 };
-using Fields = OdDxfFieldsOf<OdDbText>;
 
 void OdDbText::setPosition(const OdGePoint3d& p) { assertWriteEnabled(); m_position = p; }
 void OdDbText::setAlignmentPoint(const OdGePoint3d& p) { assertWriteEnabled(); m_alignment = p; }
@@ -120,19 +119,19 @@ bool OdDbText::transformBy(const OdGePlacement& placement)
     return true;
 }
 
-bool OdDbText::dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<Fields::kText>(*this, tag, in); }
+bool OdDbText::dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<OdDxfFieldsOf<OdDbText>::kText>(*this, tag, in); }
 
-void OdDbText::dxfOutTextFields(OdDxfOut& out) const { odDxfOutFields<Fields::kText>(*this, out); }
+void OdDbText::dxfOutTextFields(OdDxfOut& out) const { odDxfOutFields<OdDxfFieldsOf<OdDbText>::kText>(*this, out); }
 
 bool OdDbText::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    return odDxfInField<Fields::kTextVertical>(*this, tag, in) || dxfInTextTag(tag, in);
+    return odDxfInField<OdDxfFieldsOf<OdDbText>::kTextVertical>(*this, tag, in) || dxfInTextTag(tag, in);
 }
 
 void OdDbText::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
     dxfOutTextFields(out);
-    odDxfOutFields<Fields::kTextVertical>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbText>::kTextVertical>(*this, out);
     out.raw(extraTags());
 }

@@ -13,7 +13,6 @@ template <> struct OdDxfFieldsOf<OdDbTextStyleTableRecord> {
         F::text(3, &OdDbTextStyleTableRecord::m_fileName),
         F::text(4, &OdDbTextStyleTableRecord::m_bigFont)}};
 };
-using Fields = OdDxfFieldsOf<OdDbTextStyleTableRecord>;
 
 namespace {
 const QString kAcadApp = QStringLiteral("ACAD");
@@ -53,12 +52,12 @@ void OdDbTextStyleTableRecord::setFont(const QString& typeface, bool bold, bool 
 
 bool OdDbTextStyleTableRecord::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    return odDxfInField<Fields::kStyle>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
+    return odDxfInField<OdDxfFieldsOf<OdDbTextStyleTableRecord>::kStyle>(*this, tag, in) || OdDbSymbolTableRecord::dxfInTag(tag, in);
 }
 
 void OdDbTextStyleTableRecord::dxfOutFields(OdDxfOut& out) const
 {
     OdDbSymbolTableRecord::dxfOutFields(out);
-    odDxfOutFields<Fields::kStyle>(*this, out);
+    odDxfOutFields<OdDxfFieldsOf<OdDbTextStyleTableRecord>::kStyle>(*this, out);
     out.raw(extraTags());
 }
