@@ -1,9 +1,9 @@
 #include "src/module/HandlerBoundary.h"
 
-#include "platform/host/resbuf.h"
 #include "platform/oda/OdError.h"
-#include "src/module/Convention.h"
 #include "src/module/Log.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -22,16 +22,14 @@ QString describe(const std::exception_ptr& failure)
 
 }  // namespace
 
-int EndFailedCall(const std::exception_ptr& failure)
+void EndFailedCall(const std::exception_ptr& failure)
 {
-    // Nothing may leave the boundary: describing, printing and logging are guarded too.
+    QString description;
     try {
-        const QString description = describe(failure);
+        description = describe(failure);
         WriteLog(QStringLiteral("Callable function failed: ") + description);
-        PrintText(u'\n' + description + u'\n');
-        if (CFxFunctionServices* services = ActiveFunctionServices())
-            services->returnNil();
     } catch (...) {
+        // the failure itself is what the caller must learn, also when logging it failed
     }
-    return RTERROR;
+    throw std::runtime_error(description.toUtf8().toStdString());
 }

@@ -1,5 +1,5 @@
 // The error boundary that the host calls every handler through: what a handler
-// lets through ends there, never in the host.
+// lets through is logged and fails the script's call with its description.
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -76,27 +76,24 @@ private:
 struct FailingCase {
     const char16_t* name;
     FunctionHandler handler;
-    const char* described;   // printed on its own line and logged
+    const char* described;   // told in the script's error and logged
 };
 
-TEST_F(HandlerBoundaryTest, WhatAHandlerLetsThroughEndsInNilAndAnError)
+TEST_F(HandlerBoundaryTest, WhatAHandlerLetsThroughFailsTheCallWithItsDescription)
 {
     const FailingCase cases[] = {
-        {u"drawingerror", recordingStatus<AsCommand<drawingError>>, "the drawing's block table is damaged"},
-        {u"standarderror", recordingStatus<AsCommand<standardError>>, "out of disk space"},
-        {u"resultthenerror", recordingStatus<AsCommand<resultThenError>>, "stopped halfway"},
-        {u"unknownerror", recordingStatus<AsCommand<unknownError>>, "unknown error"},
+        {u"drawingerror", AsCommand<drawingError>, "the drawing's block table is damaged"},
+        {u"standarderror", AsCommand<standardError>, "out of disk space"},
+        {u"resultthenerror", AsCommand<resultThenError>, "stopped halfway"},
+        {u"unknownerror", AsCommand<unknownError>, "unknown error"},
     };
     for (const FailingCase& failing : cases) {
         const QString name = QString::fromUtf16(failing.name);
         SCOPED_TRACE(name.toStdString());
         host::DefineFunction(failing.name, failing.handler);
-        g_lastStatus = 0;
         const host::Evaluation call = host::Evaluate("(" + name + ")");
-        EXPECT_TRUE(call.ok()) << "the failure reached the host: " << call.output.toStdString();
-        EXPECT_EQ(call.value, "nil");
-        EXPECT_EQ(g_lastStatus, RTERROR);
-        EXPECT_TRUE(call.output.contains(QStringLiteral("\n") + failing.described + "\n")) << call.output.toStdString();
+        EXPECT_FALSE(call.ok()) << "a failed call was taken for a finished one: " << call.output.toStdString();
+        EXPECT_TRUE(call.output.contains(name + " failed: " + failing.described)) << call.output.toStdString();
         EXPECT_TRUE(log().contains(failing.described)) << log().toStdString();
     }
 }
