@@ -27,7 +27,7 @@ ado::CatalogColumn findColumn(ado::Connection* connection, const QString& table,
             if (candidate.name.compare(column, Qt::CaseInsensitive) == 0)
                 return candidate;
     }
-    return {QString(), -1};
+    return {QString(), -1, QString()};
 }
 
 }  // namespace

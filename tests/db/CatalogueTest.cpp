@@ -9,8 +9,9 @@ protected:
     void SetUp() override
     {
         ProjectDbTest::SetUp();
-        if (!IsSkipped())
+        if (!IsSkipped()) {
             ASSERT_TRUE(buildDemo());
+        }
     }
 };
 

@@ -92,8 +92,9 @@ TEST_F(Ado, ValReadsLeadingNumbersAsAccessDoes)
     for (const auto& [argument, expected] : cases) {
         const QVariant value = single(QStringLiteral("SELECT val(%1)").arg(argument));
         EXPECT_EQ(value.isNull(), expected.isNull()) << argument.toStdString();
-        if (!expected.isNull())
+        if (!expected.isNull()) {
             EXPECT_DOUBLE_EQ(value.toDouble(), expected.toDouble()) << argument.toStdString();
+        }
     }
     EXPECT_EQ(single("SELECT max(val(K))+1 FROM BDT").toString(), QStringLiteral("100"));
 }
