@@ -2,13 +2,13 @@
 # Saves every drawing of a folder with two builds of vxhost, as AC1015 and as AC1032,
 # and compares the files byte for byte: a check that a change to the drawing database
 # leaves what it writes as it was.
-#   tools/compare-saves.sh BASE_BUILD NEW_BUILD [FOLDER]   (FOLDER: /work/shared/corpus)
+#   tools/compare-saves.sh BASE_BUILD NEW_BUILD [FOLDER]   (FOLDER: the corpus beside the checkout)
 # Prints each difference and a summary; exits 1 when any file differs or only one
 # build could open a drawing. Drawings neither build opens are counted and skipped.
 set -uo pipefail
 base=$(cd "$1" && pwd)/bin
 new=$(cd "$2" && pwd)/bin
-folder=${3:-/work/shared/corpus}
+folder=${3:-$(cd "$(dirname "$0")/../.." && pwd)/shared/corpus}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$new/settings/." "$scratch/settings"
