@@ -192,7 +192,7 @@ TEST(Operations, AuditGivesEntitiesTheRecordsTheyNameOrTheDefaults)
 }
 
 // R12 has no lightweight polylines: the copy's POLYLINE, VERTEX and SEQEND each have a
-// handle of their own, below the seed.
+// handle of their own, below the drawing's next free handle ($HANDSEED).
 TEST(Operations, R12CopiesGiveTheVerticesOfLightweightPolylinesHandles)
 {
     auto db = OdDbDatabase::createEmpty();
@@ -204,9 +204,9 @@ TEST(Operations, R12CopiesGiveTheVerticesOfLightweightPolylinesHandles)
         block(db->getModelSpaceId(), OdDb::kForWrite)->appendOdDbEntity(polyline);
     }
     const QStringList lines = QString::fromUtf8(odWriteDxfData(*db, QStringLiteral("AC1009"))).split(QLatin1Char('\n'));
-    const int seedAt = lines.indexOf(QStringLiteral("$HANDSEED"));
-    ASSERT_GT(seedAt, 0);
-    const uint64_t seed = lines[seedAt + 2].toULongLong(nullptr, 16);
+    const int nextHandleAt = lines.indexOf(QStringLiteral("$HANDSEED"));
+    ASSERT_GT(nextHandleAt, 0);
+    const uint64_t nextHandle = lines[nextHandleAt + 2].toULongLong(nullptr, 16);
     QSet<uint64_t> handles;
     int vertices = 0, sequenceEnds = 0;
     for (int i = 0; i + 3 < lines.size(); ++i) {
@@ -219,7 +219,7 @@ TEST(Operations, R12CopiesGiveTheVerticesOfLightweightPolylinesHandles)
         ASSERT_EQ(lines[i + 1].trimmed(), QStringLiteral("5")) << type.toStdString() << " without a handle";
         const uint64_t handle = lines[i + 2].toULongLong(nullptr, 16);
         EXPECT_GT(handle, 0u);
-        EXPECT_LT(handle, seed);
+        EXPECT_LT(handle, nextHandle);
         EXPECT_FALSE(handles.contains(handle)) << "handle " << handle << " twice";
         handles.insert(handle);
     }
