@@ -11,11 +11,12 @@ build=${VX_BUILD_DIR:-$root/build}
 configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON)
 if [ "$mode" = sanitize ]; then
   build=${VX_SANITIZE_BUILD_DIR:-$root/build-asan}
-  # -O1 and line tables only keep the instrumented build and its tests quick; any finding ends the test
+  # -O1 and line tables only keep the instrumented build and its tests quick; any finding ends the test.
+  # Assertions stay on (no NDEBUG): this pass also checks the rules the code asserts.
   sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
   configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON
-             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -fno-omit-frame-pointer $sanitizers"
-             "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG -fno-omit-frame-pointer $sanitizers"
+             "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -fno-omit-frame-pointer $sanitizers"
+             "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -fno-omit-frame-pointer $sanitizers"
              "-DCMAKE_EXE_LINKER_FLAGS=$sanitizers" "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers"
              "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers")
   # the build runs the tests too, to list them

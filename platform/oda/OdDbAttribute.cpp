@@ -1,6 +1,7 @@
 #include "platform/oda/OdDbAttribute.h"
 #include "platform/oda/OdDbAttributeDefinition.h"
 #include "platform/oda/OdDxfFiler.h"
+#include "odinternal/OdDbInternals.h"
 
 void OdDbAttribute::setTag(const QString& tag) { assertWriteEnabled(); m_fields.tag = tag; }
 void OdDbAttribute::setInvisible(bool invisible) { assertWriteEnabled(); m_fields.setFlag(1, invisible); }
@@ -21,7 +22,7 @@ void OdDbAttribute::setAttributeFromBlock(const OdDbAttributeDefinition& definit
 
 bool OdDbAttribute::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
 {
-    return m_fields.dxfIn(tag, in, verticalModeRaw()) || dxfInTextTag(tag, in);
+    return m_fields.dxfIn(tag, in, OdDbInternals::verticalMode(*this)) || dxfInTextTag(tag, in);
 }
 
 void OdDbAttribute::dxfOutFields(OdDxfOut& out) const

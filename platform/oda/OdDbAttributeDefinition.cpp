@@ -1,5 +1,6 @@
 #include "platform/oda/OdDbAttributeDefinition.h"
 #include "platform/oda/OdDxfFiler.h"
+#include "odinternal/OdDbInternals.h"
 
 void OdDbAttributeDefinition::setTag(const QString& tag) { assertWriteEnabled(); m_fields.tag = tag; }
 void OdDbAttributeDefinition::setPrompt(const QString& prompt) { assertWriteEnabled(); m_prompt = prompt; }
@@ -12,7 +13,7 @@ bool OdDbAttributeDefinition::dxfInTag(const OdDxfTag& tag, OdDxfIn& in)
         m_prompt = in.text(tag);
         return true;
     }
-    return m_fields.dxfIn(tag, in, verticalModeRaw()) || dxfInTextTag(tag, in);
+    return m_fields.dxfIn(tag, in, OdDbInternals::verticalMode(*this)) || dxfInTextTag(tag, in);
 }
 
 void OdDbAttributeDefinition::dxfOutFields(OdDxfOut& out) const

@@ -5,6 +5,7 @@
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDxfFields.h"
+#include "odinternal/OdDbInternals.h"
 
 template <> struct OdDxfFieldsOf<OdDbBlockReference> {
     using F = OdDxfField<OdDbBlockReference>;
@@ -88,7 +89,7 @@ void OdDbBlockReference::erase(bool erasing)
     OdDbEntity::erase(erasing);
     for (const auto& id : m_attributes)
         if (id.isValid())
-            id.stub()->object->setErasedRaw(erasing);
+            OdDbInternals::setErased(*id.stub()->object, erasing);
 }
 
 bool OdDbBlockReference::explode(std::vector<OdDbEntityPtr>& entities) const

@@ -60,22 +60,13 @@ public:
     void erase(bool erasing = true) override;
     void audit(OdDbAuditInfo& info) override;
 
-    // Internals for the reader and writer.
-    const QString& blockNameRaw() const { return m_blockName; }
-    void setBlockRaw(OdDbStub* block) { m_block = block; }
-    void appendAttributeRaw(OdDbObjectId id)
-    {
-        if (m_attributes.empty())
-            m_attributes.reserve(4);   // room for a typical component's attributes at once
-        m_attributes.push_back(id);
-    }
-    void useArena(OdDbObjectArena& arena) override;
-    void clearAttributesRaw() { m_attributes.clear(); }
     OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
-    OdDbSequenceEnd* closingSequenceEndRaw() override { return m_attributes.empty() ? nullptr : &m_seqEnd; }
     const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }
 
 private:
+    friend struct OdDbInternals;
+    void useArena(OdDbObjectArena& arena) override;
+    OdDbSequenceEnd* closingSequenceEnd() override { return m_attributes.empty() ? nullptr : &m_seqEnd; }
     OdDbStub* m_block = nullptr;
     QString m_blockName;   // as read, until the block is resolved
     OdGePoint3d m_position;

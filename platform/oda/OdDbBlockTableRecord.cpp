@@ -3,6 +3,7 @@
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDxfFields.h"
+#include "odinternal/OdDbInternals.h"
 #include <unordered_set>
 
 template <> struct OdDxfFieldsOf<OdDbBlockTableRecord> {
@@ -65,7 +66,7 @@ OdDbObjectIdArray OdDbBlockTableRecord::getBlockReferenceIds(bool directOnly) co
 {
     if (!database())
         return {};
-    OdDbObjectIdArray result = database()->blockReferencesRaw(objectId());
+    OdDbObjectIdArray result = OdDbInternals::blockReferences(*database(), objectId());
     if (directOnly)
         return result;
     std::unordered_set<OdDbObjectId> blocksSeen{objectId()};
@@ -76,7 +77,7 @@ OdDbObjectIdArray OdDbBlockTableRecord::getBlockReferenceIds(bool directOnly) co
         auto* block = dynamic_cast<OdDbBlockTableRecord*>(container.stub()->object);
         if (!block || block->isLayout())
             continue;
-        const OdDbObjectIdArray& outer = database()->blockReferencesRaw(container);
+        const OdDbObjectIdArray& outer = OdDbInternals::blockReferences(*database(), container);
         result.insert(result.end(), outer.begin(), outer.end());
     }
     return result;

@@ -59,18 +59,12 @@ public:
     void setBlockFlags(int flags) { m_blockFlags = flags; }
     QString xrefPath() const { return m_xrefPath; }
     void setXrefPath(const QString& path) { m_xrefPath = path; }
-    void setDescriptionRaw(const QString& text) { m_description = text; }
-    void setOriginRaw(const OdGePoint3d& origin) { m_origin = origin; }
-    void appendEntityRaw(OdDbObjectId id) { m_entities.push_back(id); }
-    void reserveEntitiesRaw(size_t count) { m_entities.reserve(count); }
-    void clearEntitiesRaw() { m_entities.clear(); }
-    const OdDbObjectIdArray& entitiesRaw() const { return m_entities; }
-    void setLayoutRaw(OdDbStub* layout) { m_layout = layout; }
 
 protected:
     const char* recordSubclass() const override { return "AcDbBlockTableRecord"; }
 
 private:
+    friend struct OdDbInternals;
     OdDbObjectIdArray m_entities;
     OdGePoint3d m_origin;
     QString m_description;    // 4 on BLOCK

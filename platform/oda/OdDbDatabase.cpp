@@ -8,10 +8,19 @@
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDxfFiler.h"
 #include "platform/oda/OdLiveDatabases.h"
+#include "odinternal/OdDbInternals.h"
 
+#include <cassert>
 #include <typeinfo>
 
-OdDbDatabase::OdDbDatabase() { odLiveDatabases().add(this); }
+OdDbDatabase::OdDbDatabase()
+    : m_arena(std::make_unique<OdDbObjectArena>()), m_stubs(OdDbArenaAllocator<OdDbStub>(*m_arena))
+{
+    // members go in the reverse order of their declaration: the stubs, which lie in the
+    // arena, before the arena
+    assert(static_cast<const void*>(&m_arena) < static_cast<const void*>(&m_stubs));
+    odLiveDatabases().add(this);
+}
 
 OdDbDatabase::~OdDbDatabase()
 {
@@ -19,18 +28,12 @@ OdDbDatabase::~OdDbDatabase()
     for (auto& stub : m_stubs) {
         if (!stub.object)
             continue;
-        if (m_arena.owns(stub.object))
+        assert(OdDbInternals::isInArena(*stub.object) == m_arena->owns(stub.object));
+        if (OdDbInternals::isInArena(*stub.object))
             stub.object->~OdDbObject();   // its memory goes with the arena
         else
             delete stub.object;
     }
-}
-
-void OdDbDatabase::lendTextRaw(const char* begin, size_t size)
-{
-    Q_ASSERT(begin >= m_lentText.constData() && begin + size <= m_lentText.constData() + m_lentText.size());
-    // the reader lends only what it will not read again, and nobody else reads the text
-    m_arena.lend(const_cast<char*>(begin), size);
 }
 
 OdDbStub* OdDbDatabase::stubFor(OdDbHandle handle)
@@ -64,7 +67,7 @@ OdDbObjectId OdDbDatabase::addObject(OdDbObject* object, OdDbObjectId owner, OdD
     }
     stub->object = object;
     object->attach(stub);
-    object->setOwnerRaw(owner.stub());
+    OdDbInternals::setOwner(*object, owner.stub());
     if (object->isInObjectsSection())
         m_objects.push_back(OdDbObjectId(stub));
     if (!handle.isNull() && handle.value() >= m_handseed.value())
@@ -72,14 +75,14 @@ OdDbObjectId OdDbDatabase::addObject(OdDbObject* object, OdDbObjectId owner, OdD
     return OdDbObjectId(stub);
 }
 
-void OdDbDatabase::numberDeferredRaw()
+void OdDbInternals::numberDeferred(OdDbDatabase& database)
 {
-    m_numberingDeferred = false;
-    for (OdDbStub* stub : m_unnumbered) {
-        stub->handle = nextHandle();
-        m_byHandle.findOrAdd(stub->handle.value(), [&] { return stub; });
+    database.m_numberingDeferred = false;
+    for (OdDbStub* stub : database.m_unnumbered) {
+        stub->handle = database.nextHandle();
+        database.m_byHandle.findOrAdd(stub->handle.value(), [&] { return stub; });
     }
-    m_unnumbered = {};
+    database.m_unnumbered = {};
 }
 
 OdDbObjectId OdDbDatabase::getOdDbObjectId(const OdDbHandle& handle) const
@@ -98,13 +101,13 @@ OdDbObjectId OdDbDatabase::getTableId(const QString& tableName) const
     return {};
 }
 
-void OdDbDatabase::setTableIdsRaw()
+void OdDbInternals::setTableIds(OdDbDatabase& database)
 {
-    m_blockTable = getTableId(QStringLiteral("BLOCK_RECORD"));
-    m_layerTable = getTableId(QStringLiteral("LAYER"));
-    m_textStyleTable = getTableId(QStringLiteral("STYLE"));
-    m_regAppTable = getTableId(QStringLiteral("APPID"));
-    m_linetypeTable = getTableId(QStringLiteral("LTYPE"));
+    database.m_blockTable = database.getTableId(QStringLiteral("BLOCK_RECORD"));
+    database.m_layerTable = database.getTableId(QStringLiteral("LAYER"));
+    database.m_textStyleTable = database.getTableId(QStringLiteral("STYLE"));
+    database.m_regAppTable = database.getTableId(QStringLiteral("APPID"));
+    database.m_linetypeTable = database.getTableId(QStringLiteral("LTYPE"));
 }
 
 namespace {
@@ -140,23 +143,24 @@ void OdDbDatabase::setClayer(OdDbObjectId layer)
     setSysVar(QStringLiteral("CLAYER"), record->getName());
 }
 
-const OdDbObjectIdArray& OdDbDatabase::blockReferencesRaw(OdDbObjectId block) const
+const OdDbObjectIdArray& OdDbInternals::blockReferences(const OdDbDatabase& database, OdDbObjectId block)
 {
-    if (!m_referenceIndexValid) {
-        m_referenceIndex.clear();
+    auto& index = database.m_referenceIndex;
+    if (!database.m_referenceIndexValid) {
+        index.clear();
         // An exact class test (the class is final): this visits every object of the drawing.
-        for (const auto& stub : m_stubs) {
+        for (const auto& stub : database.m_stubs) {
             if (!stub.object || typeid(*stub.object) != typeid(OdDbBlockReference))
                 continue;
             const auto* reference = static_cast<const OdDbBlockReference*>(stub.object);
             if (!reference->isErased() && !reference->blockTableRecord().isNull())
-                m_referenceIndex[reference->blockTableRecord()].push_back(reference->objectId());
+                index[reference->blockTableRecord()].push_back(reference->objectId());
         }
-        m_referenceIndexValid = true;
+        database.m_referenceIndexValid = true;
     }
     static const OdDbObjectIdArray none;
-    const auto it = m_referenceIndex.find(block);
-    return it == m_referenceIndex.end() ? none : it->second;
+    const auto it = index.find(block);
+    return it == index.end() ? none : it->second;
 }
 
 bool OdDbDatabase::computeExtents(OdGeExtents3d& extents) const

@@ -3,7 +3,6 @@
 // dictionary, header (system) variables, and the operations between drawings.
 #include "platform/oda/OdDbHandleIndex.h"
 #include "platform/oda/OdDbObject.h"
-#include "platform/oda/OdDbObjectArena.h"
 #include "platform/oda/OdGe.h"
 #include <QString>
 #include <QVariant>
@@ -13,6 +12,7 @@
 #include <vector>
 
 class OdDbAuditInfo;
+class OdDbObjectArena;
 
 class OdDbDatabase {
 public:
@@ -72,73 +72,39 @@ public:
 
     // Internals for objects, the reader and the writer.
     OdDbObjectId addObject(OdDbObject* object, OdDbObjectId owner, OdDbHandle handle = {});
-    // A new object in the database's own memory, freed with the database: it must join
-    // this database through addObject, or be destroyed (not deleted) by whoever made it.
-    template <class T, class... Args> T* constructObjectRaw(Args&&... args)
-    {
-        T* object = new (m_arena.allocate(sizeof(T))) T(std::forward<Args>(args)...);
-        object->useArena(m_arena);
-        return object;
-    }
-    // Lets the objects read from a text take the memory of the parts the reader has
-    // finished with: the database holds the text from now on, and the reader lends its
-    // parts to lendTextRaw() as it goes.
-    void holdLentTextRaw(const QByteArray& text) { m_lentText = text; }
-    void lendTextRaw(const char* begin, size_t size);
-    void releaseUnusedLentTextRaw() { m_arena.releaseUnusedLent(); }
-    // Memory that lasts as long as the database, for what the reader stores in objects.
-    OdDbObjectArena& arenaRaw() { return m_arena; }
     OdDbStub* stubFor(OdDbHandle handle);   // makes the slot when missing
     void reserveHandles(size_t count) { m_byHandle.reserve(count); }
     OdDbHandle handseed() const { return m_handseed; }
     void setHandseed(OdDbHandle next) { if (next.value() > m_handseed.value()) m_handseed = next; }
     OdDbHandle nextHandle();
-    // While a file is read, the objects made for it rather than read from it (a table or
-    // block the file lacks, an object whose handle another already has) take a handle
-    // only once the file's own handles are all known: one given earlier could be the
-    // handle of an object further on in the file, which would then lose it.
-    void deferNumberingRaw() { m_numberingDeferred = true; }
-    bool numberingDeferredRaw() const { return m_numberingDeferred; }
-    void numberDeferredRaw();   // gives them handles, in the order they were made
     void referencesChanged() { m_referenceIndexValid = false; }
-    const OdDbObjectIdArray& blockReferencesRaw(OdDbObjectId block) const;
     struct HeaderVariable {
         QString name;   // with "$"
         OdDbRawTags values;
     };
     std::vector<HeaderVariable>& header() { return m_header; }
     const std::vector<HeaderVariable>& header() const { return m_header; }
-    OdDbRawTags& classesRaw() { return m_classes; }
-    const OdDbRawTags& classesRaw() const { return m_classes; }
-    OdDbObjectIdArray& objectsSectionRaw() { return m_objects; }   // OBJECTS order
-    const OdDbObjectIdArray& objectsSectionRaw() const { return m_objects; }
-    std::vector<OdDbObjectId>& tablesRaw() { return m_tables; }    // TABLES order
-    const std::vector<OdDbObjectId>& tablesRaw() const { return m_tables; }
-    void setTableIdsRaw();   // finds the well-known tables among tablesRaw()
-    void setNamedObjectsDictionaryRaw(OdDbObjectId id) { m_namedObjects = id; }
-    void setVersionRaw(const QString& version) { m_version = version; }
-    void setFileNameRaw(const QString& name) { m_fileName = name; }
-    OdDbRawTags& trailingSectionsRaw() { return m_otherSections; }   // THUMBNAILIMAGE, ACDSDATA ...
-    const OdDbRawTags& trailingSectionsRaw() const { return m_otherSections; }
-    using Stubs = std::deque<OdDbStub, OdDbArenaAllocator<OdDbStub>>;
-    Stubs& stubsRaw() { return m_stubs; }
-    const Stubs& stubsRaw() const { return m_stubs; }
 
 private:
-    QByteArray m_lentText;     // before the arena: objects may lie in it
-    OdDbObjectArena m_arena;   // before the stubs: the objects in it go first
-    Stubs m_stubs{OdDbArenaAllocator<OdDbStub>(m_arena)};   // in the arena too: a large drawing has hundreds of thousands
+    friend struct OdDbInternals;   // the reader, the writer and the operations between drawings
+    using Stubs = std::deque<OdDbStub, OdDbArenaAllocator<OdDbStub>>;
+    std::unique_ptr<OdDbObjectArena> m_arena;   // before the stubs: the objects in it go first
+    Stubs m_stubs;   // in the arena too: a large drawing has hundreds of thousands
     OdDbHandleIndex m_byHandle;
     OdDbHandle m_handseed{1};
+    // While a file is read, the objects made for it rather than read from it (a table or
+    // block the file lacks, an object whose handle another already has) take a handle
+    // only once the file's own handles are all known: one given earlier could be the
+    // handle of an object further on in the file, which would then lose it.
     bool m_numberingDeferred = false;
     std::vector<OdDbStub*> m_unnumbered;   // made while numbering was deferred
     OdDbObjectId m_blockTable, m_layerTable, m_textStyleTable, m_regAppTable, m_linetypeTable;
     OdDbObjectId m_namedObjects;
-    std::vector<OdDbObjectId> m_tables;
-    OdDbObjectIdArray m_objects;
+    std::vector<OdDbObjectId> m_tables;   // TABLES order
+    OdDbObjectIdArray m_objects;          // OBJECTS order
     std::vector<HeaderVariable> m_header;
     OdDbRawTags m_classes;
-    OdDbRawTags m_otherSections;
+    OdDbRawTags m_otherSections;   // THUMBNAILIMAGE, ACDSDATA ...
     QString m_version = QStringLiteral("AC1032");
     QString m_fileName;
     int m_saveFilterIndex = 0;

@@ -10,6 +10,7 @@
 #include "platform/oda/OdDbRegAppTableRecord.h"
 #include "platform/oda/OdDbText.h"
 #include "platform/oda/OdDrawingStructure.h"
+#include "odinternal/OdDbInternals.h"
 #include <QSet>
 #include <unordered_map>
 
@@ -26,18 +27,18 @@ public:
     {
         OdDbEntity* copy = copyOf(entity);
         const OdDbObjectId id = m_target.addObject(copy, block.objectId());
-        block.appendEntityRaw(id);
+        OdDbInternals::appendEntity(block, id);
         if (auto* reference = dynamic_cast<OdDbBlockReference*>(copy)) {
             const auto& original = static_cast<const OdDbBlockReference&>(entity);
             const OdDbObjectId sourceBlock = original.blockTableRecord();
-            reference->setBlockRaw(sourceBlock.isValid() ? cloneBlock(*static_cast<OdDbBlockTableRecord*>(sourceBlock.stub()->object)).stub() : nullptr);
+            OdDbInternals::setBlock(*reference, sourceBlock.isValid() ? cloneBlock(*static_cast<OdDbBlockTableRecord*>(sourceBlock.stub()->object)).stub() : nullptr);
             for (const auto& attributeId : original.attributeIds())
-                reference->appendAttributeRaw(m_target.addObject(copyOf(*static_cast<OdDbEntity*>(attributeId.stub()->object)), id));
+                OdDbInternals::appendAttribute(*reference, m_target.addObject(copyOf(*static_cast<OdDbEntity*>(attributeId.stub()->object)), id));
         } else if (auto* raw = dynamic_cast<OdDbRawEntity*>(copy)) {
             bringDrawnBlock(*raw);
             for (const auto& subId : static_cast<const OdDbRawEntity&>(entity).subEntityIds())
                 if (subId.isValid() && !subId.isErased())
-                    raw->appendSubEntityRaw(m_target.addObject(copyOf(*static_cast<OdDbEntity*>(subId.stub()->object)), id));
+                    OdDbInternals::appendSubEntity(*raw, m_target.addObject(copyOf(*static_cast<OdDbEntity*>(subId.stub()->object)), id));
         }
         m_target.referencesChanged();
         return id;
@@ -102,9 +103,9 @@ private:
     // The source's origin, flags and description now, its entities in turn.
     void copyBlock(OdDbBlockTableRecord& block, const OdDbBlockTableRecord& source)
     {
-        block.setOriginRaw(source.origin());
+        OdDbInternals::setOrigin(block, source.origin());
         block.setBlockFlags(source.blockFlags());
-        block.setDescriptionRaw(source.comments());
+        OdDbInternals::setDescription(block, source.comments());
         m_blocksToFill.push_back({&block, &source});
     }
 
@@ -216,7 +217,7 @@ private:
         for (const QString& app : copy->xDataApps())
             if (app != QLatin1String("ACAD"))
                 bringRecord(QStringLiteral("APPID"), app);
-        table->appendRecordRaw(m_target.addObject(copy, table->objectId()));
+        OdDbInternals::appendRecord(*table, m_target.addObject(copy, table->objectId()));
     }
 
     const OdDbDatabase& m_source;
@@ -249,7 +250,7 @@ std::unique_ptr<OdDbDatabase> OdDbDatabase::wblock(OdDbObjectId blockId) const
     insertionBase.append(20, std::to_string(base.y));
     insertionBase.append(30, std::to_string(base.z));
     target->header().push_back({QStringLiteral("$INSBASE"), insertionBase});
-    target->setVersionRaw(m_version);
+    OdDbInternals::setVersion(*target, m_version);
     return target;
 }
 
@@ -264,7 +265,7 @@ OdDbObjectId OdDbDatabase::insert(const QString& blockName, const OdDbDatabase& 
     const QVariant base = source.getSysVar(QStringLiteral("INSBASE"));
     if (base.type() == QVariant::List && base.toList().size() >= 2) {
         const QVariantList p = base.toList();
-        block->setOriginRaw({p[0].toDouble(), p[1].toDouble(), p.size() > 2 ? p[2].toDouble() : 0});
+        OdDbInternals::setOrigin(*block, {p[0].toDouble(), p[1].toDouble(), p.size() > 2 ? p[2].toDouble() : 0});
     }
     Cloner cloner(source, *this, OdDb::kDrcIgnore);
     cloner.fillBlock(*block, *blockOf(source.getModelSpaceId()));

@@ -50,7 +50,6 @@ public:
     // Internal: the reader passes tags of the common part here.
     bool dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in);
     OdDbRawTags& commonExtraTags() { return m_commonExtra; }
-    void setLayerRaw(const QString& name) { m_layer = name; }
 
 protected:
     OdDbEntity() = default;

@@ -3,7 +3,7 @@
 // 1 with few gaps, so most live in a table indexed by the value itself (one pointer per
 // handle, no hashing); a handle far beyond the others goes to a hash map instead, so
 // that one odd handle in a file cannot make the table huge.
-#include "platform/oda/OdHugePageAllocator.h"
+#include "platform/oda/OdDbLargeAllocator.h"
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
@@ -67,7 +67,7 @@ private:
         }
     }
 
-    std::vector<OdDbStub*, OdHugePageAllocator<OdDbStub*>> m_dense;   // in huge pages when large
+    std::vector<OdDbStub*, OdDbLargeAllocator<OdDbStub*>> m_dense;   // in large memory when large
     std::unordered_map<uint64_t, OdDbStub*> m_sparse;
     uint64_t m_count = 0;
 };

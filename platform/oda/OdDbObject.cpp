@@ -4,6 +4,7 @@
 #include "platform/oda/OdDbDictionary.h"
 #include "platform/oda/OdDxfFiler.h"
 #include "platform/oda/OdNameCompare.h"
+#include <cassert>
 
 OdDbObject::~OdDbObject() = default;
 
@@ -20,10 +21,14 @@ void OdDbObject::releaseRef()
 {
     if (--m_refs > 0)
         return;
-    if (m_stub)
+    if (m_stub) {
         m_mode = OdDb::kNotOpen;
-    else
-        delete this;   // never joined a database: the last reference owns it
+        return;
+    }
+    // never joined a database: the last reference owns it, unless it lies in an arena,
+    // whose objects are destroyed with their database only
+    assert(!m_inArena);
+    delete this;
 }
 
 void OdDbObject::openAs(OdDb::OpenMode mode)

@@ -1,7 +1,7 @@
 #pragma once
 // Base of everything stored in a drawing database: identity, owner, open state,
 // erase flag, extended data (XData) and the extension dictionary.
-#include "platform/oda/OdDbObjectArena.h"
+#include "platform/oda/OdDbArenaAllocator.h"
 #include "platform/oda/OdDbObjectId.h"
 #include "platform/oda/OdDbRawTags.h"
 #include "platform/oda/OdDbTypedValue.h"
@@ -13,6 +13,7 @@
 
 class OdDbDatabase;
 class OdDbAuditInfo;
+class OdDbObjectArena;
 class OdDxfIn;
 class OdDxfOut;
 struct OdDxfTag;
@@ -93,20 +94,10 @@ public:
     // False for entities and symbol tables and their records, which DXF lists elsewhere
     // (asked for every object read: cheaper than a type test).
     virtual bool isInObjectsSection() const { return true; }
-    // The SEQEND closing the attributes or vertices that follow the object; null when none do.
-    virtual OdDbSequenceEnd* closingSequenceEndRaw() { return nullptr; }
     const OdDbRawTags& extraTags() const { return m_extra; }
     OdDbRawTags& extraTags() { return m_extra; }
     const OdDbRawTags& appDataTags() const { return m_appData; }
     OdDbRawTags& appDataTags() { return m_appData; }
-    using XDataChain = OdDbArenaVector<OdDbTypedValue>;
-    XDataChain& xDataRaw() { return m_xdata; }
-    // Containers the reader fills take their memory from the arena of the database the
-    // object is read into (the database calls this when it makes the object there).
-    virtual void useArena(OdDbObjectArena& arena);
-    void setExtensionDictionaryRaw(OdDbStub* dictionary) { m_extensionDictionary = dictionary; }
-    void setOwnerRaw(OdDbStub* owner) { m_owner = owner; }
-    void setErasedRaw(bool erased) { m_erased = erased; }
     void attach(OdDbStub* stub) { m_stub = stub; }
     void addRef();
     void releaseRef();
@@ -117,14 +108,23 @@ protected:
     OdDbObject(const OdDbObject& other);   // copies content, not identity or open state
     OdDbObject& operator=(const OdDbObject&) = delete;
     static OdDbObject* openNew(OdDbObject* object) { object->m_mode = OdDb::kForWrite; return object; }
+    // Containers the reader fills take their memory from the arena of the database the
+    // object is read into (the database calls this when it makes the object there).
+    virtual void useArena(OdDbObjectArena& arena);
 
 private:
+    friend struct OdDbInternals;   // the reader, the writer and the database's own operations
+    // The SEQEND closing the attributes or vertices that follow the object; null when none do.
+    virtual OdDbSequenceEnd* closingSequenceEnd() { return nullptr; }
+
+    using XDataChain = OdDbArenaVector<OdDbTypedValue>;
     OdDbStub* m_stub = nullptr;
     OdDbStub* m_owner = nullptr;
     OdDbStub* m_extensionDictionary = nullptr;
     int m_refs = 0;
     int8_t m_mode = OdDb::kNotOpen;   // an OdDb::OpenMode; a byte keeps the flags in one word
     bool m_erased = false;
+    bool m_inArena = false;   // destroyed with its database's arena, never deleted
     XDataChain m_xdata;
     OdDbRawTags m_extra;     // body tags this class does not interpret
     OdDbRawTags m_appData;   // 102 groups other than the extension dictionary
@@ -147,21 +147,4 @@ template <class T> OdSmartPtr<T> OdDbObjectId::tryOpenObjectAs(OdDb::OpenMode mo
     } catch (const OdError&) {
         return {};
     }
-}
-
-// Asks the processor to fetch, while a walk over many objects works on ids[index],
-// what it will read of the objects a few steps ahead: first the stub, then the
-// object, then its XData. Objects of a large drawing lie far apart in memory, and a
-// walk otherwise waits on each of them in turn. Always inlined: as a call the
-// compiler takes it for a function without effects and drops it.
-[[gnu::always_inline]] inline void odPrefetchAhead(std::span<const OdDbObjectId> ids, size_t index)
-{
-    const size_t count = ids.size();
-    const OdDbObjectId* at = ids.data();
-    if (index + 12 < count)
-        __builtin_prefetch(at[index + 12].stub());
-    if (index + 6 < count && at[index + 6].stub())
-        __builtin_prefetch(at[index + 6].stub()->object);
-    if (index + 3 < count && at[index + 3].stub() && at[index + 3].stub()->object)
-        __builtin_prefetch(at[index + 3].stub()->object->xData().data());
 }

@@ -1,6 +1,7 @@
-#include "platform/oda/OdDbObjectArena.h"
-#include "platform/oda/OdMemoryAdvice.h"
+#include "odinternal/OdDbObjectArena.h"
+#include "odinternal/OdMemoryAdvice.h"
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -9,6 +10,11 @@ namespace {
 constexpr size_t kHugePage = kOdHugePageSize;
 constexpr size_t kLargestBlock = 4 * kHugePage;
 constexpr size_t kSmallBackingStep = 64 * 1024;
+}
+
+void* odArenaAllocate(OdDbObjectArena& arena, size_t size)
+{
+    return arena.allocate(size);
 }
 
 OdDbObjectArena::~OdDbObjectArena()
@@ -65,6 +71,9 @@ void OdDbObjectArena::use(const Block& block, size_t backingStep)
 
 void OdDbObjectArena::lend(char* begin, size_t size)
 {
+    assert(begin >= m_lentText.constData() && begin + size <= m_lentText.constData() + m_lentText.size());
+    assert(begin >= m_lentUpTo && "lent twice, or out of order");
+    m_lentUpTo = begin + size;
     const uintptr_t at = reinterpret_cast<uintptr_t>(begin);
     const uintptr_t aligned = (at + kAlignment - 1) & ~uintptr_t(kAlignment - 1);
     if (size <= aligned - at)

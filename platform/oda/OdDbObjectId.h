@@ -2,7 +2,7 @@
 // The identity of an object in a database. Copyable and hashable; stays valid (as
 // "erased") after the object is erased and null only when it names nothing at all.
 #include "platform/oda/OdDbHandle.h"
-#include "platform/oda/OdHugePageAllocator.h"
+#include "platform/oda/OdDbLargeAllocator.h"
 #include "platform/oda/OdSmartPtr.h"
 #include <functional>
 
@@ -46,4 +46,4 @@ template <> struct std::hash<OdDbObjectId> {
 };
 
 // a block of a large drawing lists hundreds of thousands
-using OdDbObjectIdArray = std::vector<OdDbObjectId, OdHugePageAllocator<OdDbObjectId>>;
+using OdDbObjectIdArray = std::vector<OdDbObjectId, OdDbLargeAllocator<OdDbObjectId>>;

@@ -27,9 +27,9 @@ public:
     bool transformBy(const OdGePlacement& placement) override;
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;
-    void useArena(OdDbObjectArena& arena) override;
 
 private:
+    void useArena(OdDbObjectArena& arena) override;
     OdDbArenaVector<Vertex> m_vertices;
     OdGeVector3d m_normal = OdGeVector3d::kZAxis();
     double m_elevation = 0, m_thickness = 0, m_constantWidth = 0;

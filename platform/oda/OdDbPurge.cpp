@@ -8,6 +8,7 @@
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDbText.h"
 #include "platform/oda/OdDbXrecord.h"
+#include "odinternal/OdDbInternals.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -63,7 +64,7 @@ struct Uses {
 Uses collectUses(OdDbDatabase& database)
 {
     Uses uses;
-    for (OdDbStub& stub : database.stubsRaw()) {
+    for (OdDbStub& stub : OdDbInternals::stubs(database)) {
         OdDbObject* object = stub.object;
         if (!object || object->isErased())
             continue;

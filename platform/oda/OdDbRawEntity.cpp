@@ -3,6 +3,7 @@
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDxfFiler.h"
+#include "odinternal/OdDbInternals.h"
 #include <charconv>
 
 void OdDbRawEntity::erase(bool erasing)
@@ -10,7 +11,7 @@ void OdDbRawEntity::erase(bool erasing)
     OdDbEntity::erase(erasing);
     for (const auto& id : m_subEntities)
         if (id.isValid())
-            id.stub()->object->setErasedRaw(erasing);
+            OdDbInternals::setErased(*id.stub()->object, erasing);
 }
 
 void OdDbRawEntity::audit(OdDbAuditInfo& info)

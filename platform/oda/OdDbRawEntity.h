@@ -21,10 +21,7 @@ public:
     OdDbTypedValues tags() const { return extraTags().typedValues(); }
 
     const OdDbObjectIdArray& subEntityIds() const { return m_subEntities; }
-    void appendSubEntityRaw(OdDbObjectId id) { m_subEntities.push_back(id); }
-    void clearSubEntitiesRaw() { m_subEntities.clear(); }
     OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
-    OdDbSequenceEnd* closingSequenceEndRaw() override { return m_subEntities.empty() ? nullptr : &m_seqEnd; }
     const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }
     void erase(bool erasing = true) override;
     void dxfOutFields(OdDxfOut& out) const override;
@@ -34,6 +31,8 @@ public:
     bool getGeomExtents(OdGeExtents3d& extents) const override;
 
 private:
+    friend struct OdDbInternals;
+    OdDbSequenceEnd* closingSequenceEnd() override { return m_subEntities.empty() ? nullptr : &m_seqEnd; }
     QString m_dxfName;
     OdDbObjectIdArray m_subEntities;
     OdDbSequenceEnd m_seqEnd;

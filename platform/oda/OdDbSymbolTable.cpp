@@ -3,6 +3,7 @@
 #include "platform/oda/OdDxfClasses.h"
 #include "platform/oda/OdDxfFiler.h"
 #include "platform/oda/OdNameCompare.h"
+#include "odinternal/OdDbInternals.h"
 #include <algorithm>
 
 namespace {
@@ -122,11 +123,11 @@ OdDbObjectId OdDbSymbolTable::getAt(const QString& name) const
     return first ? m_records[*first] : OdDbObjectId();
 }
 
-void OdDbSymbolTable::appendRecordRaw(OdDbObjectId id)
+void OdDbInternals::appendRecord(OdDbSymbolTable& table, OdDbObjectId id)
 {
-    m_records.push_back(id);
-    if (m_byName && id.isValid())
-        m_byName->emplace(foldedNameHash(recordOf(id)->getName()), m_records.size() - 1);
+    table.m_records.push_back(id);
+    if (table.m_byName && id.isValid())
+        table.m_byName->emplace(foldedNameHash(recordOf(id)->getName()), table.m_records.size() - 1);
 }
 
 OdDbObjectId OdDbSymbolTable::add(const OdDbSymbolTableRecordPtr& record)
@@ -139,7 +140,7 @@ OdDbObjectId OdDbSymbolTable::add(const OdDbSymbolTableRecordPtr& record)
     if (has(record->getName()))
         throw OdError(eDuplicateRecordName, QStringLiteral("%1 \"%2\" exists already").arg(m_tableName, record->getName()));
     const OdDbObjectId id = database()->addObject(record.get(), objectId());
-    appendRecordRaw(id);
+    OdDbInternals::appendRecord(*this, id);
     return id;
 }
 
@@ -151,12 +152,6 @@ OdDbObjectIdArray OdDbSymbolTable::recordIds(bool includeErased) const
         if (id.isValid() && (includeErased || !id.isErased()))
             ids.push_back(id);
     return ids;
-}
-
-void OdDbSymbolTable::removeRecordRaw(OdDbObjectId id)
-{
-    m_records.erase(std::remove(m_records.begin(), m_records.end(), id), m_records.end());
-    m_byName.reset();   // positions after the removed record moved
 }
 
 bool OdDbSymbolTable::dxfInTag(const OdDxfTag& tag, OdDxfIn&)

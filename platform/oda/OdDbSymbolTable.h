@@ -72,13 +72,11 @@ public:
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;
 
-    // Internal: the reader and the database append records directly.
-    void appendRecordRaw(OdDbObjectId id);
-    void removeRecordRaw(OdDbObjectId id);
     // Internal: a record of this table changed its name.
     void recordRenamed() { m_byName.reset(); }
 
 private:
+    friend struct OdDbInternals;
     using NameIndex = std::unordered_multimap<size_t, size_t>;
     const NameIndex& byName() const;
 

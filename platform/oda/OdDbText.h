@@ -58,9 +58,9 @@ protected:
     bool dxfInTextTag(const OdDxfTag& tag, OdDxfIn& in);
     void dxfOutTextFields(OdDxfOut& out) const;
     void copyTextPropertiesFrom(const OdDbText& other);
-    int& verticalModeRaw() { return m_vertical; }
 
 private:
+    friend struct OdDbInternals;
     OdGePoint3d m_position, m_alignment;
     OdGeVector3d m_normal = OdGeVector3d::kZAxis();
     OdDbStoredText m_text;

@@ -8,6 +8,7 @@
 #include "platform/oda/OdDbRawObject.h"
 #include "platform/oda/OdDbRegAppTableRecord.h"
 #include "platform/oda/OdDbTextStyleTableRecord.h"
+#include "odinternal/OdDbInternals.h"
 #include <algorithm>
 
 namespace {
@@ -31,7 +32,7 @@ void ensureRecord(OdDbDatabase& db, const QString& tableName, const QString& nam
         return;
     record->setName(name);
     const OdDbObjectId id = db.addObject(record.get(), table->objectId());
-    table->appendRecordRaw(id);
+    OdDbInternals::appendRecord(*table, id);
 }
 
 void ensureRawRecord(OdDbDatabase& db, const QString& tableName, const QString& name,
@@ -81,12 +82,12 @@ void addLayout(OdDbDatabase& db, OdDbDictionary* layouts, OdDbBlockTableRecord* 
     tags.append(330, space->handle().ascii().toStdString());
     const OdDbObjectId id = db.addObject(layout.get(), layouts->objectId());
     layouts->objectId().openObjectAs<OdDbDictionary>(OdDb::kForWrite)->setAt(name, id);
-    space->setLayoutRaw(id.stub());
+    OdDbInternals::setLayout(*space, id.stub());
 }
 
 void reserve(OdDbDatabase& db, OdDbHandle& handle)
 {
-    if (db.numberingDeferredRaw())
+    if (OdDbInternals::numberingDeferred(db))
         return;   // reserved with the drawing's structure once the file is read
     if (handle.isNull() || db.stubFor(handle)->object)
         handle = db.nextHandle();
@@ -102,11 +103,11 @@ OdDbSymbolTable* odEnsureTable(OdDbDatabase& db, const QString& tableName)
     auto table = OdDbSymbolTable::createObject();
     table->setTableName(tableName);
     const OdDbObjectId id = db.addObject(table.get(), {});
-    auto& tables = db.tablesRaw();
+    auto& tables = OdDbInternals::tables(db);
     const auto at = std::find_if(tables.begin(), tables.end(),
                                  [&](OdDbObjectId t) { return tableRank(tableOf(t)->tableName()) > tableRank(tableName); });
     tables.insert(at, id);
-    db.setTableIdsRaw();
+    OdDbInternals::setTableIds(db);
     return table.get();
 }
 
@@ -116,7 +117,7 @@ OdDbBlockTableRecord* odAddBlock(OdDbDatabase& db, const QString& name)
     auto block = OdDbBlockTableRecord::createObject();
     block->setName(name);
     const OdDbObjectId id = db.addObject(block.get(), blocks->objectId());
-    blocks->appendRecordRaw(id);
+    OdDbInternals::appendRecord(*blocks, id);
     reserve(db, block->blockBegin().beginHandle);
     reserve(db, block->blockBegin().endHandle);
     return block.get();
@@ -146,10 +147,10 @@ void ensureTablesBlocksAndDictionaries(OdDbDatabase& db)
     if (!db.getNamedObjectsDictionaryId().isValid()) {
         auto root = OdDbDictionary::createObject();
         const OdDbObjectId id = db.addObject(root.get(), {});
-        auto& objects = db.objectsSectionRaw();
+        auto& objects = OdDbInternals::objectsSection(db);
         objects.erase(std::remove(objects.begin(), objects.end(), id), objects.end());
         objects.insert(objects.begin(), id);   // the root dictionary comes first
-        db.setNamedObjectsDictionaryRaw(id);
+        OdDbInternals::setNamedObjectsDictionary(db, id);
     }
     auto* root = static_cast<OdDbDictionary*>(db.getNamedObjectsDictionaryId().stub()->object);
     ensureDictionary(db, root, QStringLiteral("ACAD_GROUP"));
@@ -168,7 +169,7 @@ void ensureTablesBlocksAndDictionaries(OdDbDatabase& db)
 // The SEQEND markers closing attributes and vertices carry handles too.
 void numberSequenceEnd(OdDbDatabase& db, OdDbObject& object)
 {
-    if (OdDbSequenceEnd* end = object.closingSequenceEndRaw())
+    if (OdDbSequenceEnd* end = OdDbInternals::closingSequenceEnd(object))
         if (end->handle.isNull())
             reserve(db, end->handle);
 }
@@ -177,7 +178,7 @@ void numberSequenceEnd(OdDbDatabase& db, OdDbObject& object)
 void odEnsureDrawingStructure(OdDbDatabase& db)
 {
     ensureTablesBlocksAndDictionaries(db);
-    auto& stubs = db.stubsRaw();
+    auto& stubs = OdDbInternals::stubs(db);
     for (size_t i = 0, count = stubs.size(); i < count; ++i)   // reserving adds slots: only those present at the start
         if (stubs[i].object)
             numberSequenceEnd(db, *stubs[i].object);

@@ -14,11 +14,12 @@
 #include "platform/oda/OdDbRegAppTableRecord.h"
 #include "platform/oda/OdDbTextStyleTableRecord.h"
 #include "platform/oda/OdDbXrecord.h"
+#include "odinternal/OdDbInternals.h"
 #include <iterator>
 
 namespace {
 
-template <class T> OdDbObject* construct(OdDbDatabase& database) { return database.constructObjectRaw<T>(); }
+template <class T> OdDbObject* construct(OdDbDatabase& database) { return OdDbInternals::constructObject<T>(database); }
 
 constexpr auto kEntity = OdDxfSection::kEntities;
 constexpr auto kRecord = OdDxfSection::kTableRecords;

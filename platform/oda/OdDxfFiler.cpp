@@ -1,5 +1,7 @@
 #include "platform/oda/OdDxfFiler.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "odinternal/OdDbInternals.h"
+#include <cassert>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -220,7 +222,7 @@ OdDbStoredText OdDxfIn::storedText(const OdDxfTag& tag) const
 {
     const auto store = [&]() -> OdDbStoredText {
         if (tag.value.find("\\U+") == std::string_view::npos)
-            if (auto ascii = OdDbStoredText::fromAsciiInArena(m_database.arenaRaw(), tag.value))
+            if (auto ascii = OdDbStoredText::fromAsciiInArena(OdDbInternals::arena(m_database), tag.value))
                 return std::move(*ascii);
         return text(tag);
     };
@@ -231,6 +233,8 @@ OdDbStoredText OdDxfIn::storedText(const OdDxfTag& tag) const
         recent.bytes = tag.value;
         recent.text = store();
     }
+    // the slots are this reader's, and so of one database
+    assert(!recent.text.isInArena() || OdDbInternals::arena(m_database).owns(recent.text.view().data()));
     return recent.text.share();
 }
 

@@ -12,10 +12,12 @@
 #include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfCodePage.h"
 #include "platform/oda/OdDxfTokenizer.h"
-#include "platform/oda/OdMemoryAdvice.h"
+#include "odinternal/OdDbInternals.h"
+#include "odinternal/OdMemoryAdvice.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
+#include <cassert>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -28,7 +30,7 @@ bool is(const OdDxfTag& tag, int code, std::string_view value) { return tag.code
 
 QString latin(std::string_view v) { return QString::fromUtf8(v.data(), qsizetype(v.size())); }
 
-// Objects being read live in the database's memory (OdDbDatabase::constructObjectRaw):
+// Objects being read live in the database's arena (OdDbInternals::constructObject):
 // one that fails to read is destroyed there; one that is added belongs to the database.
 struct DestroyInPlace {
     template <class T> void operator()(T* object) const { object->~T(); }
@@ -37,7 +39,7 @@ template <class T> using Made = std::unique_ptr<T, DestroyInPlace>;
 
 template <class T, class... Args> Made<T> make(OdDbDatabase& db, Args&&... args)
 {
-    return Made<T>(db.constructObjectRaw<T>(std::forward<Args>(args)...));
+    return Made<T>(OdDbInternals::constructObject<T>(db, std::forward<Args>(args)...));
 }
 
 // An object of the class the registry gives the type, or one keeping its tags as read
@@ -56,29 +58,34 @@ template <class Raw> Made<OdDbObject> newObject(OdDbDatabase& db, OdDxfSection s
 // objects, instead of the objects taking fresh memory beside the whole file.
 class ConsumedText {
 public:
-    // db: the database to lend to; null when the text is not the reader's to lend
-    ConsumedText(std::string_view text, OdDbDatabase* db) : m_db(db), m_lentUpTo(text.data()), m_end(text.data() + text.size()) {}
+    // arena: the arena to lend to; null when the text is not the reader's to lend
+    ConsumedText(std::string_view text, OdDbObjectArena* arena) : m_arena(arena), m_lentUpTo(text.data()), m_end(text.data() + text.size()) {}
     // Nothing before at will be read again.
     void consumedUpTo(const char* at)
     {
-        if (!m_db || size_t(at - m_lentUpTo) < kStep)
+        if (!m_arena || size_t(at - m_lentUpTo) < kStep)
             return;
-        m_db->lendTextRaw(m_lentUpTo, size_t(at - m_lentUpTo));
-        m_lentUpTo = at;
+        lend(at);
     }
     // The whole text is read: what no object took goes back to the system.
     void finished()
     {
-        if (!m_db)
+        if (!m_arena)
             return;
-        m_db->lendTextRaw(m_lentUpTo, size_t(m_end - m_lentUpTo));
-        m_lentUpTo = m_end;
-        m_db->releaseUnusedLentTextRaw();
+        lend(m_end);
+        m_arena->releaseUnusedLent();
     }
 
 private:
     static constexpr size_t kStep = 256 * 1024;
-    OdDbDatabase* m_db;
+    void lend(const char* upTo)
+    {
+        assert(upTo >= m_lentUpTo && upTo <= m_end);
+        // nothing lent is read again, and nobody else reads the text
+        m_arena->lend(const_cast<char*>(m_lentUpTo), size_t(upTo - m_lentUpTo));
+        m_lentUpTo = upTo;
+    }
+    OdDbObjectArena* m_arena;
     const char* m_lentUpTo;
     const char* m_end;
 };
@@ -86,7 +93,7 @@ private:
 class DxfReader {
 public:
     DxfReader(OdDbDatabase& db, std::string_view text, bool ascii, const QString& name, bool lend)
-        : m_db(db), m_in(db, name), m_tokens(text, m_in), m_consumed(text, lend ? &db : nullptr)
+        : m_db(db), m_in(db, name), m_tokens(text, m_in), m_consumed(text, lend ? &OdDbInternals::arena(db) : nullptr)
     {
         m_in.setAsciiOnly(ascii);
     }
@@ -108,15 +115,15 @@ public:
             if (!m_tokens.next(name) || name.code != 2)
                 m_in.fail(tag.line + 2, QStringLiteral("SECTION without a name"));
             if (name.value == "HEADER") readHeader();
-            else if (name.value == "CLASSES") readRawSection(m_db.classesRaw(), false);
+            else if (name.value == "CLASSES") readRawSection(OdDbInternals::classes(m_db), false);
             else if (name.value == "TABLES") readTables();
             else if (name.value == "BLOCKS") readBlocks();
             else if (name.value == "ENTITIES") readEntities();
             else if (name.value == "OBJECTS") readObjects();
             else {
-                m_db.trailingSectionsRaw().append(0, "SECTION");
-                m_db.trailingSectionsRaw().append(2, name.value);
-                readRawSection(m_db.trailingSectionsRaw(), true);
+                OdDbInternals::trailingSections(m_db).append(0, "SECTION");
+                OdDbInternals::trailingSections(m_db).append(2, name.value);
+                readRawSection(OdDbInternals::trailingSections(m_db), true);
             }
         }
         if (!sawEof && !m_sawSection)
@@ -160,7 +167,7 @@ private:
                 m_in.fail(tag, QStringLiteral("header value without a variable name"));
             header.back().values.append(tag.code, tag.value);
             if (header.back().name == QLatin1String("$ACADVER") && tag.code == 1)
-                m_db.setVersionRaw(m_in.text(tag).trimmed());
+                OdDbInternals::setVersion(m_db, m_in.text(tag).trimmed());
             else if (header.back().name == QLatin1String("$HANDSEED") && tag.code == 5)
                 if (OdDbStub* handseed = m_in.reference(tag))
                     m_db.setHandseed(handseed->handle);   // objects made while reading take handles above it
@@ -215,7 +222,7 @@ private:
                     object->appDataTags().append(tag.code, tag.value);
                 for (++i; i < tags.size() && !(tags[i].code == 102 && tags[i].value == "}"); ++i) {
                     if (xdictionary && tags[i].code == 360)
-                        object->setExtensionDictionaryRaw(m_in.reference(tags[i]));
+                        OdDbInternals::setExtensionDictionary(*object, m_in.reference(tags[i]));
                     else if (!xdictionary)
                         keep(object->appDataTags(), tags[i]);
                 }
@@ -241,7 +248,7 @@ private:
                 size_t items = 0;
                 for (size_t k = i; k < tags.size(); ++k)
                     items += !((tags[k].code >= 1020 && tags[k].code <= 1023) || (tags[k].code >= 1030 && tags[k].code <= 1033));
-                OdDbObject::XDataChain& xdata = object->xDataRaw();
+                auto& xdata = OdDbInternals::xData(*object);
                 xdata.reserve(items);
                 for (; i < tags.size(); ++i)
                     m_in.appendTyped(xdata, tags[i]);
@@ -323,8 +330,8 @@ private:
                     head->extraTags() = kept;
                     table = head.get();
                     const OdDbObjectId id = add(std::move(head), common.handle, nullptr);
-                    m_db.tablesRaw().push_back(id);
-                    m_db.setTableIdsRaw();
+                    OdDbInternals::tables(m_db).push_back(id);
+                    OdDbInternals::setTableIds(m_db);
                 }
             } else if (tag.value == "ENDTAB") {
                 collect(m_tags);
@@ -343,7 +350,7 @@ private:
                     newObject<OdDbRawSymbolTableRecord>(m_db, OdDxfSection::kTableRecords, std::string_view(type.constData(), size_t(type.size())), raw).release()));
                 const Common common = parse(record.get(), nullptr, m_tags, false);
                 const OdDbObjectId id = add(std::move(record), common.handle, table->objectId().stub());
-                table->appendRecordRaw(id);
+                OdDbInternals::appendRecord(*table, id);
             }
         }
     }
@@ -434,11 +441,11 @@ private:
             case 67: begin.paperSpaceFlag = m_in.integer(t) != 0; continue;
             case 70: block->setBlockFlags(int(m_in.integer(t))); continue;
             case 1: block->setXrefPath(m_in.text(t)); continue;
-            case 4: block->setDescriptionRaw(m_in.text(t)); continue;
+            case 4: OdDbInternals::setDescription(*block, m_in.text(t)); continue;
             case 10: case 20: case 30: {
                 OdGePoint3d origin = block->origin();
                 (t.code == 10 ? origin.x : t.code == 20 ? origin.y : origin.z) = m_in.real(t);
-                block->setOriginRaw(origin);
+                OdDbInternals::setOrigin(*block, origin);
                 continue;
             }
             case 1001:
@@ -458,7 +465,7 @@ private:
         // An entity takes well over 128 bytes of DXF. Room reserved for that many keeps
         // the list that grows with every entity from moving to larger memory again and
         // again; what is never filled is never backed.
-        space(false)->reserveEntitiesRaw(m_tokens.bytesLeft() / 128);
+        OdDbInternals::reserveEntities(*space(false), m_tokens.bytesLeft() / 128);
         readEntityList(nullptr, nullptr);
     }
 
@@ -516,12 +523,12 @@ private:
                 findBlock(static_cast<OdDbBlockReference*>(entity), !block);
             if (child) {
                 if (parentReference)
-                    parentReference->appendAttributeRaw(id);
+                    OdDbInternals::appendAttribute(*parentReference, id);
                 else
-                    static_cast<OdDbRawEntity*>(parent)->appendSubEntityRaw(id);
+                    OdDbInternals::appendSubEntity(*static_cast<OdDbRawEntity*>(parent), id);
                 continue;
             }
-            owner->appendEntityRaw(id);
+            OdDbInternals::appendEntity(*owner, id);
             closeParent(parent, parentReference);
             if (tag.value == "POLYLINE" || (tag.value == "INSERT" && hasAttributesFollow())) {
                 parent = entity;
@@ -536,7 +543,7 @@ private:
     void closeParent(OdDbEntity*& parent, OdDbBlockReference*& parentReference)
     {
         if (parent) {
-            const OdDbSequenceEnd* end = parent->closingSequenceEndRaw();
+            const OdDbSequenceEnd* end = OdDbInternals::closingSequenceEnd(*parent);
             if (end && end->handle.isNull())
                 m_sequenceEndsToNumber.push_back(parent);
         }
@@ -591,12 +598,12 @@ private:
                 m_blocksByFoldedName = blocksByFoldedName();
             // names read stay in the reader's name table for the whole read, equal ones
             // sharing one text: its address stands for the name
-            const QString& name = reference->blockNameRaw();
+            const QString& name = OdDbInternals::blockName(*reference);
             auto known = m_blockOfName.find(name.constData());
             if (known == m_blockOfName.end())
                 known = m_blockOfName.insert(name.constData(), m_blocksByFoldedName->value(name.toCaseFolded()));
             if (*known) {
-                reference->setBlockRaw(*known);
+                OdDbInternals::setBlock(*reference, *known);
                 return;
             }
         }
@@ -618,18 +625,18 @@ private:
             const Common common = parse(object.get(), nullptr, m_tags, raw);
             const OdDbObjectId id = add(std::move(object), common.handle, common.owner);
             if (m_db.getNamedObjectsDictionaryId().isNull() && dictionary)
-                m_db.setNamedObjectsDictionaryRaw(id);
+                OdDbInternals::setNamedObjectsDictionary(m_db, id);
         }
     }
 
     void finish()
     {
-        m_db.numberDeferredRaw();
+        OdDbInternals::numberDeferred(m_db);
         odEnsureDrawingStructure(m_db, m_sequenceEndsToNumber);
         const QHash<QString, OdDbStub*> blocks = blocksByFoldedName();
         for (OdDbBlockReference* reference : m_references)
-            if (OdDbStub* block = blocks.value(reference->blockNameRaw().toCaseFolded()))
-                reference->setBlockRaw(block);
+            if (OdDbStub* block = blocks.value(OdDbInternals::blockName(*reference).toCaseFolded()))
+                OdDbInternals::setBlock(*reference, block);
         m_db.referencesChanged();
     }
 
@@ -745,19 +752,19 @@ std::unique_ptr<OdDbDatabase> readDxf(const QByteArray& bytes, const QString& na
     const QByteArray text = asUtf8(bytes, ascii);
     auto db = std::make_unique<OdDbDatabase>();
     db->reserveHandles(size_t(text.size()) / 128);   // an object takes 150 to 300 bytes of DXF
-    db->setVersionRaw(QString());
-    db->deferNumberingRaw();
+    OdDbInternals::setVersion(*db, QString());
+    OdDbInternals::deferNumbering(*db);
     const bool lend = releasable || text.constData() != bytes.constData();
     if (lend)
-        db->holdLentTextRaw(text);
+        OdDbInternals::holdLentText(*db, text);
     std::string_view body(text.constData(), size_t(text.size()));
     if (body.starts_with(kUtf8ByteOrderMark))
         body.remove_prefix(std::size(kUtf8ByteOrderMark) - 1);
     DxfReader reader(*db, body, ascii, name, lend);
     reader.read();
     if (db->originalFileVersion().isEmpty() || odDxfVersionNumber(db->originalFileVersion()) == 0)
-        db->setVersionRaw(QStringLiteral("AC1009"));   // no version variable: the oldest
-    db->setFileNameRaw(name);
+        OdDbInternals::setVersion(*db, QStringLiteral("AC1009"));   // no version variable: the oldest
+    OdDbInternals::setFileName(*db, name);
     return db;
 }
 }

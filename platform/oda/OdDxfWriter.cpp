@@ -10,6 +10,7 @@
 #include "platform/oda/OdDxfClasses.h"
 #include "platform/oda/OdDwgFile.h"
 #include "platform/oda/OdDxfFiler.h"
+#include "odinternal/OdDbInternals.h"
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
@@ -23,9 +24,9 @@ public:
     QByteArray write()
     {
         writeHeader();
-        if (!m_out.isR12() && !m_db.classesRaw().isEmpty()) {
+        if (!m_out.isR12() && !OdDbInternals::classes(m_db).isEmpty()) {
             section("CLASSES");
-            m_out.raw(m_db.classesRaw());
+            m_out.raw(OdDbInternals::classes(m_db));
             m_out.text(0, "ENDSEC");
         }
         writeTables();
@@ -37,7 +38,7 @@ public:
         if (!m_out.isR12())
             writeObjects();
         if (odDxfVersionNumber(m_db.originalFileVersion()) == m_out.version())
-            m_out.raw(m_db.trailingSectionsRaw());   // thumbnail and the like, only for their own version
+            m_out.raw(OdDbInternals::trailingSections(m_db));   // thumbnail and the like, only for their own version
         m_out.text(0, "EOF");
         return m_out.finish();
     }
@@ -76,7 +77,7 @@ private:
     OdDbHandle handseed() const
     {
         uint64_t highest = 0;
-        for (const auto& stub : m_db.stubsRaw())
+        for (const auto& stub : OdDbInternals::stubs(m_db))
             highest = std::max(highest, stub.handle.value());
         return OdDbHandle(std::max(highest + 1, m_db.handseed().value()));
     }
@@ -117,7 +118,7 @@ private:
     void writeTables()
     {
         section("TABLES");
-        for (const auto& tableId : m_db.tablesRaw()) {
+        for (const auto& tableId : OdDbInternals::tables(m_db)) {
             auto* table = static_cast<OdDbSymbolTable*>(tableId.stub()->object);
             if (m_out.isR12() && table->tableName() == QLatin1String("BLOCK_RECORD"))
                 continue;
@@ -261,7 +262,7 @@ private:
         const OdDbObjectId root = m_db.getNamedObjectsDictionaryId();
         if (root.isValid())
             writeObject(*root.stub()->object);
-        for (const auto& id : m_db.objectsSectionRaw())
+        for (const auto& id : OdDbInternals::objectsSection(m_db))
             if (id != root && id.isValid() && !id.isErased())
                 writeObject(*id.stub()->object);
         m_out.text(0, "ENDSEC");

@@ -1,6 +1,6 @@
 #include "platform/render/SvgCanvas.h"
 
-#include "platform/oda/OdMemoryAdvice.h"
+#include "odinternal/OdMemoryAdvice.h"
 
 #include <algorithm>
 #include <charconv>

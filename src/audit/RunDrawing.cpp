@@ -1,5 +1,6 @@
 #include "src/audit/RunDrawing.h"
 
+#include "platform/oda/OdDbObjectWalk.h"
 #include "platform/oda/OdDbPolyline.h"
 #include "src/audit/RuleDrawing.h"
 #include "src/model/DrawingAccess.h"
@@ -47,11 +48,9 @@ void RunDrawing::forEachModelSpaceBlockReference(OdDbDatabase& database,
 {
     if (m_blockReferences.database != &database)
         gather(database);
-    size_t index = 0;
-    m_blockReferences.visitAll([&](const OdDbObjectId& id) {
-        odPrefetchAhead(m_blockReferences.items, index++);
+    for (const OdDbObjectId& id : OdDbObjectWalk(m_blockReferences.items))
         visit(id.openObjectAs<OdDbBlockReference>());
-    });
+    m_blockReferences.rethrowFailure();
 }
 
 size_t RunDrawing::modelSpaceBlockReferenceCount(OdDbDatabase& database)

@@ -57,6 +57,10 @@ private:
         {
             for (const Item& item : items)
                 visit(item);
+            rethrowFailure();
+        }
+        void rethrowFailure() const
+        {
             if (failure)
                 std::rethrow_exception(failure);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/oda/OdDbAttribute.h"
 #include "platform/oda/OdDbAttributeDefinition.h"
+#include "platform/oda/OdDbObjectWalk.h"
 #include "platform/oda/OdDbRegAppTableRecord.h"
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdNameCompare.h"
@@ -226,20 +227,16 @@ void ForEachBlockReference(const OdDbBlockTableRecord& definition,
                            const std::function<void(const OdDbBlockReferencePtr&)>& visit)
 {
     const OdDbObjectIdArray ids = definition.getBlockReferenceIds(true);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        odPrefetchAhead(ids, i);
-        visit(ids[i].openObjectAs<OdDbBlockReference>());
-    }
+    for (const OdDbObjectId& id : OdDbObjectWalk(ids))
+        visit(id.openObjectAs<OdDbBlockReference>());
 }
 
 void ForEachModelSpaceEntity(OdDbDatabase& database, const std::function<void(const OdDbEntityPtr&)>& visit)
 {
     OdDbBlockTableRecordPtr modelSpace = database.getModelSpaceId().openObjectAs<OdDbBlockTableRecord>();
     const OdDbObjectIdArray ids = modelSpace->entityIds();
-    for (size_t i = 0; i < ids.size(); ++i) {
-        odPrefetchAhead(ids, i);
-        visit(ids[i].openObjectAs<OdDbEntity>());
-    }
+    for (const OdDbObjectId& id : OdDbObjectWalk(ids))
+        visit(id.openObjectAs<OdDbEntity>());
 }
 
 }  // namespace vx

@@ -4,6 +4,10 @@
 // exception that a virtual machine makes dear. Huge pages take one fault per 2 MiB;
 // populating a range ahead takes one call for all its pages. Advice only: a system
 // that does not know it leaves the memory as it was.
+#if !__has_include(<odinternal/OdMemoryAdvice.h>)
+#error "odinternal/ holds the drawing database's own internals: outside platform/oda, use its public headers"
+#endif
+#include "platform/oda/OdDbLargeAllocator.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include <sys/mman.h>
 
 constexpr size_t kOdHugePageSize = 2 * 1024 * 1024;
+static_assert(kOdLargeAllocation == kOdHugePageSize, "large memory comes in whole huge pages");
 constexpr size_t kOdPageSize = 4096;   // the smallest page; the edges a population rounds to
 
 // Applies madvise's advice to the whole huge pages inside [begin, begin + size).

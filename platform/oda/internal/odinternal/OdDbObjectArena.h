@@ -7,14 +7,23 @@
 // drawing holds little more than it fills. Memory lent by a reader (the part of the
 // file's text it has finished with) is used before new memory is taken: it is backed
 // already, and new memory would cost the system a page-clearing first.
+//
+// The rules the scheme relies on, checked where they can be:
+// - the objects in the arena are destroyed, never deleted, and before the arena goes;
+// - lent memory lies in the text the arena holds, and is lent in file order, once;
+// - what the arena's containers copy goes to the heap (OdDbArenaAllocator).
+#if !__has_include(<odinternal/OdDbObjectArena.h>)
+#error "odinternal/ holds the drawing database's own internals: outside platform/oda, use its public headers"
+#endif
+#include "platform/oda/OdDbArenaAllocator.h"
+#include <QByteArray>
 #include <cstddef>
-#include <memory>
-#include <new>
-#include <type_traits>
 #include <vector>
 
 class OdDbObjectArena {
 public:
+    static constexpr size_t kAlignment = alignof(std::max_align_t);
+
     OdDbObjectArena() = default;
     OdDbObjectArena(const OdDbObjectArena&) = delete;
     OdDbObjectArena& operator=(const OdDbObjectArena&) = delete;
@@ -33,14 +42,16 @@ public:
     // Whether the object lies in this arena's memory.
     bool owns(const void* object) const;
 
-    // Lends the arena memory it does not own, for objects to be made in later; its owner
-    // keeps it until the arena is gone.
+    // Keeps the text a reader reads from for as long as the arena lasts, so that the
+    // reader may lend its parts.
+    void holdLentText(const QByteArray& text) { m_lentText = text; }
+    // Lends the arena a part of that text the reader has finished with, for objects to
+    // be made in later.
     void lend(char* begin, size_t size);
     // Gives the system back the huge pages of lent memory that no object has taken.
     void releaseUnusedLent();
 
 private:
-    static constexpr size_t kAlignment = alignof(std::max_align_t);
     void makeRoom(size_t size);
     void addBlock(size_t atLeast);
 
@@ -51,9 +62,11 @@ private:
     };
     void remember(const Block& block);
     void use(const Block& block, size_t backingStep);
+    QByteArray m_lentText;         // outlives the blocks, some of which lie in it
     std::vector<Block> m_blocks;   // by address, for owns()
     std::vector<Block> m_lent;     // lent and not yet used, in the order lent
     size_t m_nextLent = 0;
+    const char* m_lentUpTo = nullptr;   // the end of what was lent so far
     char* m_next = nullptr;
     char* m_end = nullptr;        // of the part of the current block backed so far
     char* m_blockEnd = nullptr;
@@ -61,40 +74,6 @@ private:
     size_t m_nextBlockSize = 64 * 1024;
 };
 
-// A standard allocator over an arena, for containers that last as long as it: what
-// they give back stays in the arena until the arena goes. Without an arena it is the
-// plain heap, so an object's containers can be filled from its database's arena while it
-// is read and from the heap when it is made or copied elsewhere: a container moved into
-// another takes its memory along, a copy goes to the heap.
-template <class T>
-class OdDbArenaAllocator {
-public:
-    using value_type = T;
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_swap = std::true_type;
-    OdDbArenaAllocator() = default;
-    explicit OdDbArenaAllocator(OdDbObjectArena& arena) : m_arena(&arena) {}
-    template <class U>
-    OdDbArenaAllocator(const OdDbArenaAllocator<U>& other) : m_arena(other.arena())
-    {
-    }
-
-    T* allocate(size_t count)
-    {
-        return m_arena ? static_cast<T*>(m_arena->allocate(count * sizeof(T))) : std::allocator<T>().allocate(count);
-    }
-    void deallocate(T* items, size_t count)
-    {
-        if (!m_arena)
-            std::allocator<T>().deallocate(items, count);
-    }
-    OdDbArenaAllocator select_on_container_copy_construction() const { return {}; }
-    OdDbObjectArena* arena() const { return m_arena; }
-    friend bool operator==(const OdDbArenaAllocator& a, const OdDbArenaAllocator& b) { return a.m_arena == b.m_arena; }
-
-private:
-    OdDbObjectArena* m_arena = nullptr;
-};
-
-// A vector whose items may lie in an arena (see OdDbArenaAllocator).
-template <class T> using OdDbArenaVector = std::vector<T, OdDbArenaAllocator<T>>;
+// A copy of an arena container must not take the arena along: a copy may outlive it.
+static_assert(!std::allocator_traits<OdDbArenaAllocator<int>>::propagate_on_container_copy_assignment::value);
+static_assert(OdDbArenaAllocator<int>().select_on_container_copy_construction().arena() == nullptr);
