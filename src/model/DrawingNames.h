@@ -43,13 +43,6 @@ inline const QString kChangeoverContact = QStringLiteral("NAF-");
 inline const QString kPushButton = QStringLiteral("BT-");
 inline const QString kControl = QStringLiteral("BLK_CTR");   // every page-control block
 inline const QString kBranchControl = QStringLiteral("BLK_CTR_DERIVACAO");
-// Frame, title-block, identification, page and sheet-reference blocks of a page.
-inline const QString kPageControlPrefix = QStringLiteral("BLK_CTR_");
-inline const QString kFramePrefix = QStringLiteral("FORMATO_");
-inline const QString kTitleBlockPrefix = QStringLiteral("SELO_");
-inline const QString kIdentifyPrefix = QStringLiteral("IDENTIFY_");
-inline const QString kPagePrefix = QStringLiteral("PAGINA_");
-inline const QString kSheetReferencePrefix = QStringLiteral("DE_");
 }  // namespace block
 
 // Named dictionaries of the named-objects dictionary.
