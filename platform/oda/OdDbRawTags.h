@@ -11,6 +11,8 @@ class OdDbRawTags {
 public:
     void append(int code, std::string_view utf8Value);
     void append(const OdDbRawTags& other) { m_data += other.m_data; }
+    // A real written as DXF writes it (odDxfRealText).
+    void appendReal(int code, double value);
     // Gives the first tag of that code the value, or appends one when there is none.
     void setFirst(int code, std::string_view utf8Value);
     bool isEmpty() const { return m_data.isEmpty(); }
@@ -38,3 +40,7 @@ private:
     // QByteArray: most objects have no such tags, and an empty one is a single pointer
     QByteArray m_data;
 };
+
+// A real as DXF text: the shortest form that reads back the same, always with a decimal
+// point. Returns the length of the text written into buffer.
+size_t odDxfRealText(double value, char (&buffer)[32]);
