@@ -10,16 +10,6 @@ void OdDbRawTags::append(int code, std::string_view utf8Value)
     m_data.append(utf8Value.data(), qsizetype(utf8Value.size()));
 }
 
-size_t odDxfRealText(double value, char (&buffer)[32])
-{
-    char* end = std::to_chars(buffer, buffer + sizeof buffer - 2, value).ptr;
-    if (std::string_view(buffer, size_t(end - buffer)).find_first_of(".eEn") == std::string_view::npos) {
-        *end++ = '.';
-        *end++ = '0';
-    }
-    return size_t(end - buffer);
-}
-
 void OdDbRawTags::appendReal(int code, double value)
 {
     char buffer[32];

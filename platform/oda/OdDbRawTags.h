@@ -4,6 +4,7 @@
 #include "platform/oda/OdDbTypedValue.h"
 #include <QByteArray>
 #include <QString>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -42,5 +43,14 @@ private:
 };
 
 // A real as DXF text: the shortest form that reads back the same, always with a decimal
-// point. Returns the length of the text written into buffer.
-size_t odDxfRealText(double value, char (&buffer)[32]);
+// point. Returns the length of the text written into buffer. Inline: the writer calls it
+// for every real it writes.
+inline size_t odDxfRealText(double value, char (&buffer)[32])
+{
+    char* end = std::to_chars(buffer, buffer + sizeof buffer - 2, value).ptr;
+    if (std::string_view(buffer, size_t(end - buffer)).find_first_of(".eEn") == std::string_view::npos) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return size_t(end - buffer);
+}
