@@ -4,8 +4,10 @@
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbEntityCopier.h"
 #include "platform/oda/OdDxfFields.h"
 #include "odinternal/OdDbInternals.h"
+#include <algorithm>
 
 template <> struct OdDxfFieldsOf<OdDbBlockReference> {
     using F = OdDxfField<OdDbBlockReference>;
@@ -111,6 +113,21 @@ bool OdDbBlockReference::explode(std::vector<OdDbEntityPtr>& entities) const
         entities.push_back(copy);
     }
     return complete;
+}
+
+const OdDbSequenceEnd* OdDbBlockReference::dxfSequenceEnd() const
+{
+    const bool written = std::any_of(m_attributes.begin(), m_attributes.end(),
+                                     [](const OdDbObjectId& id) { return id.isValid() && !id.isErased(); });
+    return written ? &m_seqEnd : nullptr;
+}
+
+void OdDbBlockReference::completeCopy(OdDbEntity& copy, OdDbEntityCopier& copier) const
+{
+    auto& reference = static_cast<OdDbBlockReference&>(copy);
+    reference.m_block = copier.blockCopy(blockTableRecord()).stub();
+    for (const auto& id : attributeIds())
+        OdDbInternals::appendAttribute(reference, copier.ownedCopy(*static_cast<OdDbEntity*>(id.stub()->object), copy.objectId()));
 }
 
 bool OdDbBlockReference::getGeomExtents(OdGeExtents3d& extents) const

@@ -50,7 +50,7 @@ public:
     // definitions included; the reference's own attributes are not among them (callers
     // that keep their values make texts of them). Entities of kinds that cannot be moved
     // are left out and make the result false.
-    bool explode(std::vector<OdDbEntityPtr>& entities) const;
+    bool explode(std::vector<OdDbEntityPtr>& entities) const override;
     // The block's entities placed, together with the attributes.
     bool getGeomExtents(OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;
@@ -59,6 +59,11 @@ public:
     void dxfOutFields(OdDxfOut& out) const override;
     void erase(bool erasing = true) override;
     void audit(OdDbAuditInfo& info) override;
+    std::span<const OdDbObjectId> ownedEntityIds() const override { return m_attributes; }
+    // The copy places the block's copy and owns copies of the attributes.
+    void completeCopy(OdDbEntity& copy, OdDbEntityCopier& copier) const override;
+    // The SEQEND when an attribute is written (DXF marks the reference with 66 then).
+    const OdDbSequenceEnd* dxfSequenceEnd() const override;
 
     OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
     const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }

@@ -2,13 +2,10 @@
 // entities use by name (layers, line types, text styles, dimension styles,
 // applications) and the blocks they show travel with them: those that references
 // place, and the anonymous blocks that hold what a dimension or a table draws.
-#include "platform/oda/OdDbAttribute.h"
-#include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
-#include "platform/oda/OdDbRawEntity.h"
-#include "platform/oda/OdDbRegAppTableRecord.h"
-#include "platform/oda/OdDbText.h"
+#include "platform/oda/OdDbEntity.h"
+#include "platform/oda/OdDbEntityCopier.h"
 #include "platform/oda/OdDrawingStructure.h"
 #include "odinternal/OdDbInternals.h"
 #include <QSet>
@@ -16,7 +13,7 @@
 
 namespace {
 
-class Cloner {
+class Cloner final : public OdDbEntityCopier {
 public:
     Cloner(const OdDbDatabase& source, OdDbDatabase& target, OdDb::DuplicateRecordCloning drc)
         : m_source(source), m_target(target), m_drc(drc)
@@ -28,20 +25,19 @@ public:
         OdDbEntity* copy = copyOf(entity);
         const OdDbObjectId id = m_target.addObject(copy, block.objectId());
         OdDbInternals::appendEntity(block, id);
-        if (auto* reference = dynamic_cast<OdDbBlockReference*>(copy)) {
-            const auto& original = static_cast<const OdDbBlockReference&>(entity);
-            const OdDbObjectId sourceBlock = original.blockTableRecord();
-            OdDbInternals::setBlock(*reference, sourceBlock.isValid() ? cloneBlock(*static_cast<OdDbBlockTableRecord*>(sourceBlock.stub()->object)).stub() : nullptr);
-            for (const auto& attributeId : original.attributeIds())
-                OdDbInternals::appendAttribute(*reference, m_target.addObject(copyOf(*static_cast<OdDbEntity*>(attributeId.stub()->object)), id));
-        } else if (auto* raw = dynamic_cast<OdDbRawEntity*>(copy)) {
-            bringDrawnBlock(*raw);
-            for (const auto& subId : static_cast<const OdDbRawEntity&>(entity).subEntityIds())
-                if (subId.isValid() && !subId.isErased())
-                    OdDbInternals::appendSubEntity(*raw, m_target.addObject(copyOf(*static_cast<OdDbEntity*>(subId.stub()->object)), id));
-        }
+        entity.completeCopy(*copy, *this);
         m_target.referencesChanged();
         return id;
+    }
+
+    OdDbObjectId blockCopy(OdDbObjectId sourceBlock) override
+    {
+        return sourceBlock.isValid() ? cloneBlock(*static_cast<OdDbBlockTableRecord*>(sourceBlock.stub()->object)) : OdDbObjectId();
+    }
+
+    OdDbObjectId ownedCopy(const OdDbEntity& owned, OdDbObjectId ownerCopy) override
+    {
+        return m_target.addObject(copyOf(owned), ownerCopy);
     }
 
     // The target's block for a source block: copied, kept or replaced by the rule.
@@ -138,41 +134,13 @@ private:
         }
     }
 
-    // A dimension or table draws through an anonymous block it names (group code 2)
-    // rather than references; the copy names the block's copy.
-    void bringDrawnBlock(OdDbRawEntity& copy)
-    {
-        const QString type = copy.dxfName();
-        if (!type.endsWith(QLatin1String("DIMENSION")) && type != QLatin1String("ACAD_TABLE"))
-            return;
-        QString blockName, styleName;
-        copy.extraTags().forEach([&](int code, std::string_view value) {
-            QString& name = code == 2 ? blockName : styleName;
-            if ((code == 2 || code == 3) && name.isNull())
-                name = QString::fromUtf8(value.data(), qsizetype(value.size()));
-        });
-        if (type.endsWith(QLatin1String("DIMENSION")))
-            bringRecord(QStringLiteral("DIMSTYLE"), styleName);
-        const OdDbObjectId sourceBlock = blockName.isEmpty() ? OdDbObjectId()
-            : static_cast<OdDbSymbolTable*>(m_source.getBlockTableId().stub()->object)->getAt(blockName);
-        if (!sourceBlock.isValid())
-            return;
-        const OdDbObjectId copied = cloneBlock(*static_cast<OdDbBlockTableRecord*>(sourceBlock.stub()->object));
-        const QByteArray copiedName = static_cast<OdDbBlockTableRecord*>(copied.stub()->object)->getName().toUtf8();
-        copy.extraTags().setFirst(2, std::string_view(copiedName.constData(), size_t(copiedName.size())));
-    }
-
     OdDbEntity* copyOf(const OdDbEntity& entity)
     {
         auto* copy = static_cast<OdDbEntity*>(entity.cloneObject());
         copy->appDataTags().clear();   // reactors name objects of the source
-        if (dynamic_cast<OdDbRawEntity*>(copy))
-            dropPointers(copy->extraTags());
+        dropPointers(copy->extraTags());
         dropPointers(copy->commonExtraTags());
-        bringRecord(QStringLiteral("LAYER"), entity.layer());
-        bringRecord(QStringLiteral("LTYPE"), entity.linetype());
-        if (auto* text = dynamic_cast<const OdDbText*>(&entity))
-            bringRecord(QStringLiteral("STYLE"), text->textStyle());
+        entity.bringNamedRecords(*this);
         for (const QString& app : entity.xDataApps())
             bringRecord(QStringLiteral("APPID"), app);
         return copy;
@@ -189,7 +157,7 @@ private:
         tags = kept;
     }
 
-    void bringRecord(const QString& tableName, const QString& name)
+    void bringRecord(const QString& tableName, const QString& name) override
     {
         if (name.isEmpty() || name.compare(QLatin1String("ByLayer"), Qt::CaseInsensitive) == 0
             || name.compare(QLatin1String("ByBlock"), Qt::CaseInsensitive) == 0)

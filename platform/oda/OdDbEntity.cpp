@@ -1,6 +1,7 @@
 #include "platform/oda/OdDbEntity.h"
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbEntityCopier.h"
 #include "platform/oda/OdDbLayerTableRecord.h"
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDxfFields.h"
@@ -73,6 +74,24 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity& other)
     m_transparency = other.m_transparency;
     m_invisible = other.m_invisible;
 }
+
+void OdDbEntity::takeCommonPart(OdDbEntity& part, const OdDbEntity& whole)
+{
+    part.setPropertiesFrom(whole);
+    part.m_paperSpace = whole.m_paperSpace;
+}
+
+bool OdDbEntity::explode(std::vector<OdDbEntityPtr>&) const { return false; }
+
+bool OdDbEntity::dxfOutR12(OdDxfOut&, uint64_t&) const { return false; }
+
+void OdDbEntity::bringNamedRecords(OdDbEntityCopier& copier) const
+{
+    copier.bringRecord(QStringLiteral("LAYER"), m_layer);
+    copier.bringRecord(QStringLiteral("LTYPE"), linetype());
+}
+
+void OdDbEntity::completeCopy(OdDbEntity&, OdDbEntityCopier&) const {}
 
 bool OdDbEntity::dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in) { return odDxfInField<OdDxfFieldsOf<OdDbEntity>::kEntity>(*this, tag, in); }
 

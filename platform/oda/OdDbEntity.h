@@ -2,6 +2,9 @@
 // Base of the drawn objects: layer, colour, line type and the other common properties.
 #include "platform/oda/OdDbObject.h"
 #include "platform/oda/OdGe.h"
+#include <vector>
+
+class OdDbEntityCopier;
 
 class OdDbEntity : public OdDbObject {
     ODDB_DXF_FIELDS(OdDbEntity)
@@ -39,6 +42,10 @@ public:
     // A copy open for write and in no database, without the original's application
     // groups (its reactors belong to the original).
     OdSmartPtr<OdDbEntity> clone() const;
+    // The simpler entities this one stands for, appended as copies open for write and in
+    // no database: a reference's block entities placed, a lightweight polyline's lines
+    // and arcs. False, adding nothing, for kinds that cannot be exploded.
+    virtual bool explode(std::vector<OdSmartPtr<OdDbEntity>>& entities) const;
     bool isInObjectsSection() const override { return false; }
     // Copies the common properties (layer, colour, line type ...) from another entity.
     void setPropertiesFrom(const OdDbEntity& other);
@@ -46,6 +53,24 @@ public:
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;
     void audit(OdDbAuditInfo& info) override;
+    // The entities this one owns, which follow it in DXF and go with its copies: a
+    // reference's attributes, an old-style polyline's vertices; erased ones among them.
+    virtual std::span<const OdDbObjectId> ownedEntityIds() const { return {}; }
+    // The SEQEND that DXF writes after the owned entities; null when none is written.
+    virtual const OdDbSequenceEnd* dxfSequenceEnd() const { return nullptr; }
+    // Writes the entity as an R12 file holds a kind R12 lacks (a lightweight polyline as
+    // POLYLINE, VERTEX ..., SEQEND), numbering what it adds from nextHandle on; false
+    // when R12 writes it as itself.
+    virtual bool dxfOutR12(OdDxfOut& out, uint64_t& nextHandle) const;
+    // How many handles dxfOutR12 numbers (counted before the header names the next free one).
+    virtual uint64_t dxfR12HandleCount() const { return 0; }
+
+    // For copies into another drawing. Brings the records the entity names: its layer
+    // and line type, a text's style; before the copy is added.
+    virtual void bringNamedRecords(OdDbEntityCopier& copier) const;
+    // Completes the copy of this entity just added to the other drawing: the block it
+    // draws through, the entities it owns. Nothing by default.
+    virtual void completeCopy(OdDbEntity& copy, OdDbEntityCopier& copier) const;
 
     // Internal: the reader passes tags of the common part here.
     bool dxfInCommonTag(const OdDxfTag& tag, OdDxfIn& in);
@@ -53,6 +78,9 @@ public:
 
 protected:
     OdDbEntity() = default;
+    // Gives part, which takes the place of whole (a piece of it exploded), the properties
+    // setPropertiesFrom copies and the paper-space flag.
+    static void takeCommonPart(OdDbEntity& part, const OdDbEntity& whole);
 
 private:
     QString m_layer = QStringLiteral("0");

@@ -12,6 +12,8 @@ template <> struct OdDxfFieldsOf<OdDbLine> {
 
 void OdDbLine::setStartPoint(const OdGePoint3d& p) { assertWriteEnabled(); m_start = p; }
 void OdDbLine::setEndPoint(const OdGePoint3d& p) { assertWriteEnabled(); m_end = p; }
+void OdDbLine::setThickness(double thickness) { assertWriteEnabled(); m_thickness = thickness; }
+void OdDbLine::setNormal(const OdGeVector3d& normal) { assertWriteEnabled(); m_normal = normal; }
 
 bool OdDbLine::getGeomExtents(OdGeExtents3d& extents) const
 {

@@ -10,6 +10,10 @@ public:
     void setStartPoint(const OdGePoint3d& p);
     OdGePoint3d endPoint() const { return m_end; }       // 11
     void setEndPoint(const OdGePoint3d& p);
+    double thickness() const { return m_thickness; }     // 39, along the normal
+    void setThickness(double thickness);
+    OdGeVector3d normal() const { return m_normal; }     // 210, the extrusion direction
+    void setNormal(const OdGeVector3d& normal);
 
     bool getGeomExtents(OdGeExtents3d& extents) const override;
     bool addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const override;

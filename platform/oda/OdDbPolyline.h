@@ -25,6 +25,12 @@ public:
     bool getGeomExtents(OdGeExtents3d& extents) const override;
     bool addPlacedExtents(const OdGePlacement& placement, OdGeExtents3d& extents) const override;
     bool transformBy(const OdGePlacement& placement) override;
+    // Its segments: lines for straight ones, arcs (ARC kept as tags, like a read one) for
+    // bulged ones, with its common properties, elevation, normal and thickness; widths
+    // are lost. False when it has no segment of any length.
+    bool explode(std::vector<OdDbEntityPtr>& entities) const override;
+    bool dxfOutR12(OdDxfOut& out, uint64_t& nextHandle) const override;
+    uint64_t dxfR12HandleCount() const override { return m_vertices.size() + 1; }
     bool dxfInTag(const OdDxfTag& tag, OdDxfIn& in) override;
     void dxfOutFields(OdDxfOut& out) const override;
 

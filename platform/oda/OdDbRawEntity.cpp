@@ -1,6 +1,8 @@
 #include "platform/oda/OdDbRawEntity.h"
 #include "platform/oda/OdDbAuditInfo.h"
+#include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbEntityCopier.h"
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDxfFiler.h"
 #include "odinternal/OdDbInternals.h"
@@ -63,4 +65,32 @@ void OdDbRawEntity::dxfOutFields(OdDxfOut& out) const
 {
     OdDbEntity::dxfOutFields(out);
     out.raw(extraTags());
+}
+
+void OdDbRawEntity::completeCopy(OdDbEntity& copy, OdDbEntityCopier& copier) const
+{
+    auto& raw = static_cast<OdDbRawEntity&>(copy);
+    // A dimension or table draws through an anonymous block it names (group code 2)
+    // rather than references.
+    const bool dimension = m_dxfName.endsWith(QLatin1String("DIMENSION"));
+    if (dimension || m_dxfName == QLatin1String("ACAD_TABLE")) {
+        QString blockName, styleName;
+        extraTags().forEach([&](int code, std::string_view value) {
+            QString& name = code == 2 ? blockName : styleName;
+            if ((code == 2 || code == 3) && name.isNull())
+                name = QString::fromUtf8(value.data(), qsizetype(value.size()));
+        });
+        if (dimension)
+            copier.bringRecord(QStringLiteral("DIMSTYLE"), styleName);
+        const OdDbObjectId block = blockName.isEmpty() || !database() ? OdDbObjectId()
+            : static_cast<OdDbSymbolTable*>(database()->getBlockTableId().stub()->object)->getAt(blockName);
+        if (block.isValid()) {
+            const OdDbObjectId copied = copier.blockCopy(block);
+            const QByteArray copiedName = static_cast<OdDbBlockTableRecord*>(copied.stub()->object)->getName().toUtf8();
+            raw.extraTags().setFirst(2, std::string_view(copiedName.constData(), size_t(copiedName.size())));
+        }
+    }
+    for (const auto& id : m_subEntities)
+        if (id.isValid() && !id.isErased())
+            OdDbInternals::appendSubEntity(raw, copier.ownedCopy(*static_cast<OdDbEntity*>(id.stub()->object), copy.objectId()));
 }

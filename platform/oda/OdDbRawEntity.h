@@ -23,6 +23,11 @@ public:
     const OdDbObjectIdArray& subEntityIds() const { return m_subEntities; }
     OdDbSequenceEnd& sequenceEnd() { return m_seqEnd; }
     const OdDbSequenceEnd& sequenceEnd() const { return m_seqEnd; }
+    std::span<const OdDbObjectId> ownedEntityIds() const override { return m_subEntities; }
+    const OdDbSequenceEnd* dxfSequenceEnd() const override { return m_subEntities.empty() ? nullptr : &m_seqEnd; }
+    // The copy owns copies of the sub-entities; a dimension's or table's copy names the
+    // copy of the block it draws through (and a dimension brings its style).
+    void completeCopy(OdDbEntity& copy, OdDbEntityCopier& copier) const override;
     void erase(bool erasing = true) override;
     void dxfOutFields(OdDxfOut& out) const override;
     // Also: an MTEXT's text style missing from its table becomes the standard style.

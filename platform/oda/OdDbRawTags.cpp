@@ -10,6 +10,12 @@ void OdDbRawTags::append(int code, std::string_view utf8Value)
     m_data.append(utf8Value.data(), qsizetype(utf8Value.size()));
 }
 
+void OdDbRawTags::appendReal(int code, double value)
+{
+    char buffer[32];
+    append(code, std::string_view(buffer, odDxfRealText(value, buffer)));
+}
+
 void OdDbRawTags::setFirst(int code, std::string_view utf8Value)
 {
     OdDbRawTags changed;

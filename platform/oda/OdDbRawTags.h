@@ -4,6 +4,7 @@
 #include "platform/oda/OdDbTypedValue.h"
 #include <QByteArray>
 #include <QString>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -11,6 +12,8 @@ class OdDbRawTags {
 public:
     void append(int code, std::string_view utf8Value);
     void append(const OdDbRawTags& other) { m_data += other.m_data; }
+    // A real written as DXF writes it (odDxfRealText).
+    void appendReal(int code, double value);
     // Gives the first tag of that code the value, or appends one when there is none.
     void setFirst(int code, std::string_view utf8Value);
     bool isEmpty() const { return m_data.isEmpty(); }
@@ -38,3 +41,16 @@ private:
     // QByteArray: most objects have no such tags, and an empty one is a single pointer
     QByteArray m_data;
 };
+
+// A real as DXF text: the shortest form that reads back the same, always with a decimal
+// point. Returns the length of the text written into buffer. Inline: the writer calls it
+// for every real it writes.
+inline size_t odDxfRealText(double value, char (&buffer)[32])
+{
+    char* end = std::to_chars(buffer, buffer + sizeof buffer - 2, value).ptr;
+    if (std::string_view(buffer, size_t(end - buffer)).find_first_of(".eEn") == std::string_view::npos) {
+        *end++ = '.';
+        *end++ = '0';
+    }
+    return size_t(end - buffer);
+}

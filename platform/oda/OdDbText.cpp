@@ -1,6 +1,7 @@
 #include "platform/oda/OdDbText.h"
 #include "platform/oda/OdDbAuditInfo.h"
 #include "platform/oda/OdDbDatabase.h"
+#include "platform/oda/OdDbEntityCopier.h"
 #include "platform/oda/OdDbSymbolTable.h"
 #include "platform/oda/OdDxfFields.h"
 #include <cmath>
@@ -40,6 +41,12 @@ void OdDbText::setVerticalMode(OdDb::TextVertMode mode) { assertWriteEnabled(); 
 void OdDbText::setNormal(const OdGeVector3d& normal) { assertWriteEnabled(); m_normal = normal; }
 void OdDbText::mirrorInX(bool mirror) { assertWriteEnabled(); m_generation = mirror ? m_generation | 2 : m_generation & ~2; }
 void OdDbText::mirrorInY(bool mirror) { assertWriteEnabled(); m_generation = mirror ? m_generation | 4 : m_generation & ~4; }
+
+void OdDbText::bringNamedRecords(OdDbEntityCopier& copier) const
+{
+    OdDbEntity::bringNamedRecords(copier);
+    copier.bringRecord(QStringLiteral("STYLE"), textStyle());
+}
 
 void OdDbText::audit(OdDbAuditInfo& info)
 {

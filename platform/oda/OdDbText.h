@@ -31,6 +31,7 @@ public:
     void setTextStyle(const QString& name);
     // Also: a text style missing from its table becomes the standard style.
     void audit(OdDbAuditInfo& info) override;
+    void bringNamedRecords(OdDbEntityCopier& copier) const override;   // also its style
     OdDb::TextHorzMode horizontalMode() const { return OdDb::TextHorzMode(m_horizontal); }  // 72
     void setHorizontalMode(OdDb::TextHorzMode mode);
     OdDb::TextVertMode verticalMode() const { return OdDb::TextVertMode(m_vertical); }      // 73 (74 in attributes)

@@ -411,11 +411,7 @@ void OdDxfOut::real(int c, double value)
 {
     code(c);
     char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    m_data.append(buffer, qsizetype(end - buffer));
-    // a real always shows its decimal point
-    if (std::string_view(buffer, size_t(end - buffer)).find_first_of(".eEn") == std::string_view::npos)
-        m_data.append(".0");
+    m_data.append(buffer, qsizetype(odDxfRealText(value, buffer)));
     m_data.append('\n');
 }
 

@@ -1,11 +1,10 @@
 // Writes a database as ASCII DXF of a chosen version, through a temporary file that
 // replaces the target only when complete.
-#include "platform/oda/OdDbBlockReference.h"
 #include "platform/oda/OdDbBlockTableRecord.h"
 #include "platform/oda/OdDbDatabase.h"
 #include "platform/oda/OdDbDictionary.h"
-#include "platform/oda/OdDbPolyline.h"
-#include "platform/oda/OdDbRawEntity.h"
+#include "platform/oda/OdDbEntity.h"
+#include "platform/oda/OdDbSequenceEnd.h"
 #include "platform/oda/OdDrawingStructure.h"
 #include "platform/oda/OdDxfClasses.h"
 #include "platform/oda/OdDwgFile.h"
@@ -63,7 +62,7 @@ private:
         }
         m_out.text(9, "$HANDSEED");
         m_nextR12Handle = handseed().value();
-        m_out.handle(5, OdDbHandle(m_nextR12Handle + (m_out.isR12() ? r12PolylineHandles() : 0)));
+        m_out.handle(5, OdDbHandle(m_nextR12Handle + (m_out.isR12() ? r12AddedHandles() : 0)));
         for (const auto& variable : m_db.header()) {
             if (variable.name == QLatin1String("$ACADVER") || variable.name == QLatin1String("$HANDSEED")
                 || variable.name == QLatin1String("$DWGCODEPAGE") || variable.name == QLatin1String("$HANDLING"))
@@ -82,16 +81,15 @@ private:
         return OdDbHandle(std::max(highest + 1, m_db.handseed().value()));
     }
 
-    // R12 writes a lightweight polyline as POLYLINE, VERTEX ..., SEQEND: the vertices
-    // and the SEQEND take handles above the drawing's own, counted before the header.
-    uint64_t r12PolylineHandles() const
+    // R12 writes some kinds as others (a lightweight polyline as POLYLINE, VERTEX ...,
+    // SEQEND): what they add takes handles above the drawing's own, counted before the header.
+    uint64_t r12AddedHandles() const
     {
         uint64_t count = 0;
         auto* blocks = static_cast<OdDbSymbolTable*>(m_db.getBlockTableId().stub()->object);
         for (const auto& blockId : blocks->recordIds())
             for (const auto& id : static_cast<OdDbBlockTableRecord*>(blockId.stub()->object)->entityIds())
-                if (auto* polyline = dynamic_cast<const OdDbPolyline*>(id.stub()->object))
-                    count += polyline->vertices().size() + 1;
+                count += static_cast<const OdDbEntity*>(id.stub()->object)->dxfR12HandleCount();
         return count;
     }
 
@@ -209,51 +207,17 @@ private:
             const OdDxfClass* known = odDxfClass(OdDxfSection::kEntities, entity.dxfName());
             if (!known || !known->inR12)
                 return;   // left out of a file that cannot hold it
-            if (auto* polyline = dynamic_cast<const OdDbPolyline*>(&entity)) {
-                writeR12Polyline(*polyline);
+            if (entity.dxfOutR12(m_out, m_nextR12Handle))
                 return;
-            }
         }
         writeObject(entity);
-        if (auto* reference = dynamic_cast<const OdDbBlockReference*>(&entity)) {
-            const OdDbObjectIdArray attributes = reference->attributeIds();
-            if (attributes.empty())
-                return;
-            for (const auto& id : attributes)
+        const OdDbSequenceEnd* end = entity.dxfSequenceEnd();
+        if (!end)
+            return;
+        for (const auto& id : entity.ownedEntityIds())
+            if (id.isValid() && !id.isErased())
                 writeObject(*id.stub()->object);
-            writeSequenceEnd(entity, reference->sequenceEnd());
-        } else if (auto* raw = dynamic_cast<const OdDbRawEntity*>(&entity)) {
-            if (raw->subEntityIds().empty())
-                return;
-            for (const auto& id : raw->subEntityIds())
-                if (id.isValid() && !id.isErased())
-                    writeObject(*id.stub()->object);
-            writeSequenceEnd(entity, raw->sequenceEnd());
-        }
-    }
-
-    // R12 has no lightweight polyline: the same shape as POLYLINE, VERTEX ..., SEQEND.
-    void writeR12Polyline(const OdDbPolyline& polyline)
-    {
-        m_out.text(0, "POLYLINE");
-        m_out.handle(5, polyline.handle());
-        m_out.layerName(8, polyline.layer());
-        if (polyline.colorIndex() != OdDbEntity::kColorByLayer)
-            m_out.integer(62, polyline.colorIndex());
-        m_out.integer(66, 1);
-        m_out.point(10, {0, 0, polyline.elevation()});
-        m_out.integer(70, polyline.isClosed() ? 1 : 0);
-        for (const auto& v : polyline.vertices()) {
-            m_out.text(0, "VERTEX");
-            m_out.handle(5, OdDbHandle(m_nextR12Handle++));
-            m_out.layerName(8, polyline.layer());
-            m_out.point(10, {v.x, v.y, polyline.elevation()});
-            if (v.bulge != 0)
-                m_out.real(42, v.bulge);
-        }
-        m_out.text(0, "SEQEND");
-        m_out.handle(5, OdDbHandle(m_nextR12Handle++));
-        m_out.layerName(8, polyline.layer());
+        writeSequenceEnd(entity, *end);
     }
 
     void writeObjects()

@@ -22,6 +22,35 @@ struct OdGeScale3d {
     bool operator==(const OdGeScale3d&) const = default;
 };
 
+// The axes of the object coordinate system of an extrusion direction (normal), by
+// the arbitrary-axis rule: planar entities (arcs, lightweight polylines) keep their
+// points in it. A zero normal gives the world axes.
+struct OdGeObjectSystem {
+    OdGeVector3d xAxis{1, 0, 0}, yAxis{0, 1, 0}, zAxis{0, 0, 1};
+
+    static OdGeObjectSystem of(const OdGeVector3d& normal)
+    {
+        const double length = normal.length();
+        if (length == 0)
+            return {};
+        const OdGeVector3d n{normal.x / length, normal.y / length, normal.z / length};
+        const auto cross = [](const OdGeVector3d& u, const OdGeVector3d& v) {
+            return OdGeVector3d{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        };
+        // Near the Z axis the X axis is taken from world Y, elsewhere from world Z.
+        const double limit = 1.0 / 64;
+        OdGeVector3d ax = std::abs(n.x) < limit && std::abs(n.y) < limit ? cross({0, 1, 0}, n) : cross({0, 0, 1}, n);
+        const double axLength = ax.length();
+        ax = {ax.x / axLength, ax.y / axLength, ax.z / axLength};
+        return {ax, cross(n, ax), n};
+    }
+    OdGePoint3d toWorld(const OdGePoint3d& p) const
+    {
+        return {xAxis.x * p.x + yAxis.x * p.y + zAxis.x * p.z, xAxis.y * p.x + yAxis.y * p.y + zAxis.y * p.z,
+                xAxis.z * p.x + yAxis.z * p.y + zAxis.z * p.z};
+    }
+};
+
 // A planar placement: p' = position + rotate(scale * (p - base)). Block references
 // place their definitions with it; explode and extents use it.
 struct OdGePlacement {

@@ -432,6 +432,29 @@ TEST(Operations, CopiesOfReadObjectsOutliveTheDrawingTheyWereReadFrom)
     EXPECT_TRUE(written.contains("\n1500\n") && written.contains("\nK1500\n"));
 }
 
+// Pointers among the tags an entity keeps as read name objects of the source drawing,
+// which in the target are others or none: a copy drops them, whatever the entity's kind.
+TEST(Operations, CopiesDropThePointersAmongTheTagsKeptAsRead)
+{
+    const auto source = odReadDxfData("  0\nSECTION\n  2\nENTITIES\n"
+                                      "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n0\n 20\n0\n 30\n0\n"
+                                      " 11\n1\n 21\n0\n 31\n0\n340\n2B\n 90\n7\n"
+                                      "  0\nARC\n  5\n2B\n100\nAcDbEntity\n  8\n0\n100\nAcDbCircle\n 10\n0\n 20\n0\n 30\n0\n"
+                                      " 40\n1\n340\n2A\n100\nAcDbArc\n 50\n0\n 51\n90\n  0\nENDSEC\n  0\nEOF\n",
+                                      QStringLiteral("pointers.dxf"));
+    auto target = OdDbDatabase::createEmpty();
+    const OdDbObjectIdArray copies = source->wblockCloneObjects(block(source->getModelSpaceId())->entityIds(),
+                                                                target->getModelSpaceId(), OdDb::kDrcIgnore);
+    ASSERT_EQ(copies.size(), 2u);
+    for (const OdDbObjectId& copy : copies) {
+        const OdDbObjectPtr object = copy.openObject();
+        QList<int> codes;
+        object->extraTags().forEach([&](int code, std::string_view) { codes << code; });
+        EXPECT_FALSE(codes.contains(340)) << object->dxfName().toStdString();
+        EXPECT_FALSE(codes.isEmpty()) << object->dxfName().toStdString();   // the other tags stay
+    }
+}
+
 TEST(Operations, ExplodePlacesTheBlockEntities)
 {
     auto db = OdDbDatabase::createEmpty();
