@@ -47,6 +47,9 @@ OdDbObjectId OdDbBlockTableRecord::appendOdDbEntity(const OdDbEntityPtr& entity)
         throw OdError(eNotInDatabase, QStringLiteral("Block %1 is not in a database").arg(getName()));
     if (entity.isNull() || entity->isDBRO())
         throw OdError(eInvalidInput, QStringLiteral("Only a new entity can be appended to a block"));
+    // DXF tells paper space from model space by this flag (67): without it the
+    // entity would read back into model space
+    OdDbInternals::setInPaperSpace(*entity, isPaperSpace());
     const OdDbObjectId id = database()->addObject(entity.get(), objectId());
     m_entities.push_back(id);
     database()->referencesChanged();

@@ -83,6 +83,7 @@ protected:
     static void takeCommonPart(OdDbEntity& part, const OdDbEntity& whole);
 
 private:
+    friend struct OdDbInternals;
     QString m_layer = QStringLiteral("0");
     QString m_linetype;   // empty: by layer (not written)
     double m_linetypeScale = 1;

@@ -292,3 +292,17 @@ TEST(ObjectModel, EntityNamesTravelAsTwoIntegers)
     EXPECT_FALSE(odGetObjectId(back, bogus));
     EXPECT_TRUE(back.isNull());
 }
+
+TEST(ObjectModel, AnEntityAppendedToASpaceStaysThereThroughASave)
+{
+    for (const char* version : {"AC1009", "AC1015", "AC1032"}) {
+        SCOPED_TRACE(version);
+        auto db = OdDbDatabase::createEmpty();
+        addLine(db->getPaperSpaceId(), {0, 0, 0}, {1, 0, 0});
+        addLine(db->getModelSpaceId(), {0, 0, 0}, {2, 0, 0});
+        addLine(db->getModelSpaceId(), {0, 0, 0}, {3, 0, 0});
+        const auto back = odReadDxfData(odWriteDxfData(*db, QString::fromLatin1(version)), QStringLiteral("spaces.dxf"));
+        EXPECT_EQ(open<OdDbBlockTableRecord>(back->getPaperSpaceId())->entityIds().size(), 1u);
+        EXPECT_EQ(open<OdDbBlockTableRecord>(back->getModelSpaceId())->entityIds().size(), 2u);
+    }
+}

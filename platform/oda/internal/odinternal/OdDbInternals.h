@@ -23,6 +23,8 @@ struct OdDbInternals {
     static OdDbSequenceEnd* closingSequenceEnd(OdDbObject& object) { return object.closingSequenceEnd(); }
     static bool isInArena(const OdDbObject& object) { return object.m_inArena; }
 
+    static void setInPaperSpace(OdDbEntity& entity, bool inPaperSpace) { entity.m_paperSpace = inPaperSpace; }
+
     static int& verticalMode(OdDbText& text) { return text.m_vertical; }
 
     static const QString& blockName(const OdDbBlockReference& reference) { return reference.m_blockName; }
